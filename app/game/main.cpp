@@ -1,0 +1,7 @@
+// tilewarden: the game in a window.
+#include <cstdio>
+
+int main() {
+  std::fprintf(stderr, "tilewarden: the window comes with the renderer\n");
+  return 1;
+}
