@@ -9,6 +9,13 @@
 
 namespace tw {
 
+// A set of layers, authored as a list of layer names.
+struct LayerMask {
+  uint32_t value = 0;
+  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1u) != 0; }
+  friend bool operator==(LayerMask, LayerMask) = default;
+};
+
 class Layers {
  public:
   static constexpr int kCount = 32;

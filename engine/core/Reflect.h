@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 
 namespace tw {
@@ -78,6 +79,7 @@ class FieldVisitor {
   virtual void Visit(const char* name, glm::vec2& v, uint32_t flags) = 0;
   virtual void Visit(const char* name, glm::vec3& v, uint32_t flags) = 0;
   virtual void Visit(const char* name, Color& v, uint32_t flags) = 0;
+  virtual void Visit(const char* name, LayerMask& v, uint32_t flags) = 0;
   virtual void VisitEnum(const char* name, int& v, std::span<const char* const> names, uint32_t flags) = 0;
   virtual void VisitRef(const char* name, RefBase& r, const RefType& type, uint32_t flags) = 0;
   virtual void VisitArray(const char* name, ArrayAccess& a, uint32_t flags) = 0;
@@ -94,6 +96,7 @@ class FieldVisitorBase : public FieldVisitor {
   void Visit(const char*, glm::vec2&, uint32_t) override {}
   void Visit(const char*, glm::vec3&, uint32_t) override {}
   void Visit(const char*, Color&, uint32_t) override {}
+  void Visit(const char*, LayerMask&, uint32_t) override {}
   void VisitEnum(const char*, int&, std::span<const char* const>, uint32_t) override {}
   void VisitRef(const char*, RefBase&, const RefType&, uint32_t) override {}
   void VisitArray(const char*, ArrayAccess& a, uint32_t) override;
@@ -150,7 +153,7 @@ template <class T>
 void Field(FieldVisitor& v, const char* name, T& value, uint32_t flags) {
   if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
                 std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                std::is_same_v<T, Color>) {
+                std::is_same_v<T, Color> || std::is_same_v<T, LayerMask>) {
     v.Visit(name, value, flags);
   } else if constexpr (std::is_enum_v<T>) {
     int i = static_cast<int>(value);
