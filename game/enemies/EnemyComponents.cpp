@@ -1,0 +1,9 @@
+// Component types of this folder, by name for content files.
+#include "engine/core/ComponentRegistry.h"
+#include "game/GameComponents.h"
+
+namespace tw {
+
+void RegisterEnemyComponents() {}
+
+}  // namespace tw
