@@ -229,17 +229,25 @@ GameObject* Runtime::Place(std::vector<std::unique_ptr<GameObject>> clones, Scen
   return root;
 }
 
+std::vector<std::unique_ptr<GameObject>> Runtime::CloneUnwoken(const GameObject* original,
+                                                               std::unordered_map<ObjectId, Object*>* map) {
+  std::vector<std::unique_ptr<GameObject>> clones;
+  if (!original) return clones;
+  std::unordered_map<ObjectId, Object*> local;
+  std::unordered_map<ObjectId, Object*>& m = map ? *map : local;
+  CloneTree(original, nullptr, clones, m);
+  RefRemapper remap(m);
+  for (auto& g : clones)
+    for (size_t i = 1; i < g->components_.size(); ++i) g->components_[i]->Reflect(remap);
+  return clones;
+}
+
 GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent) {
   if (!original) {
     Log::Error("Instantiate of a missing template");
     return nullptr;
   }
-  std::vector<std::unique_ptr<GameObject>> clones;
-  std::unordered_map<ObjectId, Object*> map;
-  CloneTree(original, nullptr, clones, map);
-  RefRemapper remap(map);
-  for (auto& g : clones)
-    for (size_t i = 1; i < g->components_.size(); ++i) g->components_[i]->Reflect(remap);
+  std::vector<std::unique_ptr<GameObject>> clones = CloneUnwoken(original);
   Scene& scene = parent && parent->gameObject()->scene_ ? *parent->gameObject()->scene_ : *active_;
   return Place(std::move(clones), scene, parent);
 }
@@ -250,12 +258,7 @@ GameObject* Runtime::Instantiate(const GameObject* original, const glm::vec3& po
     Log::Error("Instantiate of a missing template");
     return nullptr;
   }
-  std::vector<std::unique_ptr<GameObject>> clones;
-  std::unordered_map<ObjectId, Object*> map;
-  CloneTree(original, nullptr, clones, map);
-  RefRemapper remap(map);
-  for (auto& g : clones)
-    for (size_t i = 1; i < g->components_.size(); ++i) g->components_[i]->Reflect(remap);
+  std::vector<std::unique_ptr<GameObject>> clones = CloneUnwoken(original);
   // The pose is set before anything wakes, so Awake sees where the copy stands.
   GameObject* root = clones.front().get();
   if (parent) {

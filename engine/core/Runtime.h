@@ -97,6 +97,12 @@ class Runtime {
   GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
   GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
+  // Copies a tree without waking it: the copies belong to no scene (templates), come
+  // parents first, and their references into the tree point at the copies. `map`, when
+  // given, receives each original object's and component's id with its copy. The content
+  // loader builds template instances with this before a scene adopts them.
+  static std::vector<std::unique_ptr<GameObject>> CloneUnwoken(const GameObject* original,
+                                                               std::unordered_map<ObjectId, Object*>* map = nullptr);
   void Destroy(GameObject* object, float delay = 0.0f);
   void Destroy(Component* component);
   void DontDestroyOnLoad(GameObject* object);
@@ -124,8 +130,8 @@ class Runtime {
   void DestroyNow(GameObject* object);
   void SwapScene(const std::string& name, SceneLoad* load);
   void CompactUpdatables();
-  void CloneTree(const GameObject* src, GameObject* parentClone, std::vector<std::unique_ptr<GameObject>>& out,
-                 std::unordered_map<ObjectId, Object*>& map);
+  static void CloneTree(const GameObject* src, GameObject* parentClone, std::vector<std::unique_ptr<GameObject>>& out,
+                        std::unordered_map<ObjectId, Object*>& map);
   GameObject* Place(std::vector<std::unique_ptr<GameObject>> clones, Scene& scene, Transform* parent);
 
   std::unique_ptr<Scene> active_;

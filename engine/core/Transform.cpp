@@ -25,6 +25,8 @@ Transform::~Transform() {
   for (Transform* c : children_) c->parent_ = nullptr;
 }
 
+uint64_t Transform::globalVersion() { return gVersion; }
+
 void Transform::MarkDirty() {
   ++gVersion;
   dirty_ = true;

@@ -74,6 +74,8 @@ class Transform final : public Component {
   // Rises whenever this transform or one of its ancestors changes: a cheap
   // "has it moved since I last looked" test for colliders and drawing.
   uint64_t version() const { return version_; }
+  // The highest version any transform has had: unchanged means nothing moved anywhere.
+  static uint64_t globalVersion();
 
   void Reflect(FieldVisitor& v) override;
   // Takes another transform's local position, rotation (with its Euler angles) and scale.

@@ -1,15 +1,57 @@
 #include "tests/support/TestWorld.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Layers.h"
+#if TW_PHYSICS_AVAILABLE
+#include "engine/physics/PhysicsWorld.h"
+#endif
 
 namespace tw::testing {
 
-TestWorld::TestWorld(uint64_t seed) : runtime_(std::make_unique<Runtime>()) { Random::InitState(seed); }
+TestWorld::TestWorld(uint64_t seed) : runtime_(std::make_unique<Runtime>()) {
+  Random::InitState(seed);
+  Camera::SetScreenSize(1280, 720);
+#if TW_INPUT_AVAILABLE
+  input_ = std::make_unique<ScriptedInput>();
+  inputSystem_ = runtime_->AddOwnedSystem(std::make_unique<InputSystem>(input_.get()));
+#endif
+#if TW_UI_AVAILABLE
+  ui_ = runtime_->AddOwnedSystem(std::make_unique<UiSystem>());
+#endif
+#if TW_PHYSICS_AVAILABLE
+  runtime_->AddOwnedSystem(std::make_unique<PhysicsWorld>());
+#endif
+}
 
 TestWorld::~TestWorld() {
   runtime_.reset();
   Random::ClearScript();
+#if TW_CONTENT_AVAILABLE
+  if (content_) {
+    content_.reset();
+    Layers::Reset();
+  }
+#endif
 }
+
+std::filesystem::path TestWorld::SourcePath(const std::string& relative) {
+  // CTest sets the variable; a test program run by hand falls back to the build's own.
+  const char* env = std::getenv("TW_SOURCE_DIR");
+  const std::filesystem::path root = env && *env ? std::filesystem::path(env) : std::filesystem::path(TW_SOURCE_DIR);
+  return root / relative;
+}
+
+#if TW_CONTENT_AVAILABLE
+ContentLibrary& TestWorld::LoadContent(const std::filesystem::path& dir) {
+  content_ = std::make_unique<ContentLibrary>();
+  content_->Open(dir);
+  content_->InstallSceneBuilder(*runtime_);
+  return *content_;
+}
+#endif
 
 void TestWorld::Step(float delta) { runtime_->Frame(delta); }
 

@@ -1,0 +1,23 @@
+// PrimitiveMesh: the triangles of each primitive shape, built on the CPU with one normal
+// per face (the flat low-poly look needs no smoothing, so faces do not share vertices).
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/Primitive.h"
+
+namespace tw {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+class PrimitiveMesh {
+ public:
+  // Triangle list, counter-clockwise seen from outside.
+  static std::vector<MeshVertex> Build(PrimitiveShape shape);
+};
+
+}  // namespace tw

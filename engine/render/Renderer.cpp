@@ -1,0 +1,734 @@
+// The GL side of drawing: buffers, shaders, the passes of a frame, screenshots.
+//
+// [SECTION] Shaders
+// [SECTION] Set-up
+// [SECTION] The frame
+// [SECTION] Passes
+// [SECTION] Pixels out
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ActiveList.h"
+#include "engine/render/Beam.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineStrip.h"
+#include "engine/render/Model.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/Window.h"
+
+#if __has_include("engine/core/Camera.h")
+#include "engine/core/Camera.h"
+#define TW_HAVE_CAMERA 1
+#endif
+
+namespace tw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// [SECTION] Shaders
+
+const char* kSceneVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightPos;
+out float vHeight;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse transpose keeps face normals right under the non-uniform scales that
+  // primitives are authored with.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = iColor;
+  vLightPos = uLightViewProj * world;
+  vHeight = world.y;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSceneFs = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLightPos;
+in float vHeight;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowsOn;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uVoidColor;
+out vec4 fragColor;
+float Shadow(vec3 n) {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = max(0.0025 * (1.0 - dot(n, -uLightDir)), 0.0008);
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+  return lit * 0.25;
+}
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float shadow = uShadowsOn > 0.5 && diffuse > 0.0 ? Shadow(n) : 1.0;
+  shadow = mix(1.0, shadow, uShadowStrength);
+  // A little sky from above keeps unlit faces apart from each other.
+  float sky = 0.15 * (n.y * 0.5 + 0.5);
+  vec3 light = uAmbient + uLightColor * diffuse * shadow + vec3(sky);
+  vec3 color = vColor.rgb * light;
+  // Whatever sinks below the ground fades into the void around the map.
+  color = mix(uVoidColor, color, clamp(1.0 + vHeight * 0.25, 0.0, 1.0));
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kLineVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLineFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+  vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+  vColor = iColor;
+  vCorner = aCorner;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner) * 2.0;
+  float a = vColor.a * clamp((1.0 - d) * 3.0, 0.0, 1.0);
+  if (a <= 0.003) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* kOverlayVs = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+)";
+
+// Instance layout shared by the scene and shadow VAOs: a mat4 in 2..5, colour in 6.
+void InstanceAttributes() {
+  const GLsizei stride = sizeof(glm::mat4) + sizeof(Color);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(glm::vec4) * i));
+    glVertexAttribDivisor(2 + i, 1);
+  }
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(glm::mat4)));
+  glVertexAttribDivisor(6, 1);
+}
+
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+RenderView RenderView::Default(float aspect) {
+  RenderView v;
+  v.position = {-20, 24, -20};
+  v.forward = glm::normalize(glm::vec3(20, -24, 20));
+  v.view = glm::lookAt(v.position, v.position + v.forward, glm::vec3(0, 1, 0));
+  v.orthographic = true;
+  v.orthographicSize = 10;
+  v.projection = glm::ortho(-10 * aspect, 10 * aspect, -10.0f, 10.0f, 0.1f, 200.0f);
+  return v;
+}
+
+// [SECTION] Set-up
+
+Renderer::Renderer(Window& window) : window_(window) { ok_ = Init(); }
+
+Renderer::~Renderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.instanceVbo);
+  }
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+  const unsigned vaos[] = {lineVao_, particleVao_, overlayVao_};
+  const unsigned vbos[] = {lineVbo_, particleQuadVbo_, particleVbo_, overlayVbo_};
+  glDeleteVertexArrays(3, vaos);
+  glDeleteBuffers(4, vbos);
+  if (!atlasTextures_.empty()) glDeleteTextures(static_cast<GLsizei>(atlasTextures_.size()), atlasTextures_.data());
+}
+
+bool Renderer::Init() {
+  bool ok = sceneShader_.Build("scene", kSceneVs, kSceneFs) && shadowShader_.Build("shadow", kShadowVs, kShadowFs) &&
+            lineShader_.Build("lines", kLineVs, kLineFs) &&
+            particleShader_.Build("particles", kParticleVs, kParticleFs) &&
+            overlayShader_.Build("overlay", kOverlayVs, kOverlayFs);
+  if (!ok) return false;
+
+  for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+    MeshBatch& m = meshes_[static_cast<size_t>(s)];
+    const std::vector<MeshVertex> verts = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
+    m.vertexCount = static_cast<int>(verts.size());
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.instanceVbo);
+    for (unsigned* vao : {&m.vao, &m.shadowVao}) {
+      glGenVertexArrays(1, vao);
+      glBindVertexArray(*vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+      InstanceAttributes();
+    }
+  }
+
+  // The shadow map: a depth texture compared in the shader (sampler2DShadow).
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowOk) {
+    Log::Error("shadow map framebuffer incomplete");
+    return false;
+  }
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<void*>(offsetof(LineVertex, color)));
+
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleQuadVbo_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(2, 1);
+
+  glGenVertexArrays(1, &overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+  glBindVertexArray(0);
+
+  std::string fontError;
+  font_ = Font::Load(&fontError);
+  if (!font_) Log::Error("text: " + fontError + "; the interface is drawn without text");
+  return true;
+}
+
+// [SECTION] The frame
+
+void Renderer::SetView(const RenderView& view, bool force) {
+  fallbackView_ = view;
+  haveView_ = true;
+  forceView_ = force;
+}
+
+RenderView Renderer::CurrentView(float aspect) {
+  if (forceView_) return fallbackView_;
+#ifdef TW_HAVE_CAMERA
+  if (Camera* cam = Camera::main()) {
+    RenderView v;
+    v.view = cam->viewMatrix();
+    v.projection = cam->projectionMatrix();
+    v.position = cam->transform()->position();
+    v.forward = cam->transform()->forward();
+    v.orthographic = cam->orthographic;
+    v.orthographicSize = cam->orthographicSize;
+    clear_ = cam->backgroundColor;
+    return v;
+  }
+#endif
+  if (haveView_) return fallbackView_;
+  return RenderView::Default(aspect);
+}
+
+glm::mat4 Renderer::LightMatrix(const RenderView& view) const {
+  const Light* light = Light::main();
+  const glm::vec3 dir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+  // Cover the ground the camera looks at: where its forward ray meets y = 0.
+  glm::vec3 centre = view.position;
+  if (std::fabs(view.forward.y) > 1e-4f) centre = view.position + view.forward * (-view.position.y / view.forward.y);
+  const float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));
+  const float extent = view.orthographic ? view.orthographicSize * std::max(aspect, 1.0f) * 1.5f
+                                         : std::max(20.0f, glm::length(centre - view.position));
+  const float reach = extent * 3.0f + 40.0f;
+  const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lv = glm::lookAt(centre - dir * reach * 0.5f, centre, up);
+  return glm::ortho(-extent, extent, -extent, extent, 0.1f, reach) * lv;
+}
+
+void Renderer::Draw() { Render(); }
+
+void Renderer::Render() {
+  const auto t0 = Clock::now();
+  stats_.drawCalls = 0;
+  stats_.triangles = 0;
+  width_ = std::max(window_.pixelWidth(), 1);
+  height_ = std::max(window_.pixelHeight(), 1);
+#ifdef TW_HAVE_CAMERA
+  Camera::SetScreenSize(width_, height_);
+#endif
+  const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+  const RenderView view = CurrentView(aspect);
+  lastView_ = view;
+  const glm::mat4 viewProj = view.projection * view.view;
+  lastViewProj_ = viewProj;
+
+  Gather();
+  const Light* light = Light::main();
+  const bool shadows = !light || light->shadows;
+  const glm::mat4 lightViewProj = LightMatrix(view);
+  if (shadows) ShadowPass(lightViewProj);
+  ScenePass(viewProj, lightViewProj, shadows);
+  EffectsPass(viewProj);
+  stats_.drawingMs = MsSince(t0);
+
+  const auto t1 = Clock::now();
+  InterfacePass();
+  stats_.interfaceMs = MsSince(t1);
+}
+
+void Renderer::Gather() {
+  for (auto& m : meshes_) {
+    m.casters.clear();
+    m.others.clear();
+    m.transparent.clear();
+  }
+  int count = 0;
+  for (Model* model : ActiveList<Model>::Items()) {
+    if (!model->isActiveAndEnabled()) continue;
+    const glm::mat4& world = model->transform()->localToWorldMatrix();
+    for (const Primitive& p : model->primitives) {
+      const Color c = Mul(p.color, model->color);
+      if (c.a <= 0.0f) continue;
+      MeshBatch& b = meshes_[static_cast<size_t>(p.shape)];
+      auto& list = c.a < 0.999f ? b.transparent : (model->castShadows ? b.casters : b.others);
+      list.push_back({world * p.LocalMatrix(), c});
+      ++count;
+    }
+  }
+  stats_.instances = count;
+  // One upload per shape: casters first, so the shadow pass draws a prefix of the buffer.
+  for (auto& m : meshes_) {
+    const size_t n = m.casters.size() + m.others.size() + m.transparent.size();
+    if (n == 0) continue;
+    m.casters.insert(m.casters.end(), m.others.begin(), m.others.end());
+    m.casters.insert(m.casters.end(), m.transparent.begin(), m.transparent.end());
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Instance)), m.casters.data(), GL_STREAM_DRAW);
+  }
+}
+
+void Renderer::DrawInstanced(MeshBatch& b, size_t first, size_t count) {
+  if (count == 0) return;
+  // Instance offsets need baseInstance, which ES 3.0 lacks: rebind the attributes at an
+  // offset instead.
+  glBindBuffer(GL_ARRAY_BUFFER, b.instanceVbo);
+  const GLsizei stride = sizeof(Instance);
+  for (int i = 0; i < 4; ++i)
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(first * sizeof(Instance) + sizeof(glm::vec4) * i));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(first * sizeof(Instance) + sizeof(glm::mat4)));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+  stats_.triangles += b.vertexCount / 3 * static_cast<int>(count);
+}
+
+// [SECTION] Passes
+
+void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Back faces into the map reduce acne on lit faces; planes have none, so no culling.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadowShader_.Use();
+  glUniformMatrix4fv(shadowShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (auto& m : meshes_) {
+    const size_t casters = m.casters.size() - m.others.size() - m.transparent.size();
+    if (casters == 0) continue;
+    glBindVertexArray(m.shadowVao);
+    DrawInstanced(m, 0, casters);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn) {
+  glViewport(0, 0, width_, height_);
+  glClearColor(clear_.r, clear_.g, clear_.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+
+  const Light* light = Light::main();
+  glm::vec3 dir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+  const Color lc = light ? light->color : Color::White();
+  const float li = light ? light->intensity : 1.0f;
+  const Color amb = light ? light->ambientColor : Color{0.35f, 0.38f, 0.45f, 1};
+
+  sceneShader_.Use();
+  glUniformMatrix4fv(sceneShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(sceneShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3f(sceneShader_.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+  glUniform3f(sceneShader_.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+  glUniform3f(sceneShader_.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+  glUniform1f(sceneShader_.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.75f);
+  glUniform1f(sceneShader_.Uniform("uShadowsOn"), shadowsOn ? 1.0f : 0.0f);
+  glUniform3f(sceneShader_.Uniform("uVoidColor"), clear_.r, clear_.g, clear_.b);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glUniform1i(sceneShader_.Uniform("uShadowMap"), 0);
+
+  glDisable(GL_BLEND);
+  for (auto& m : meshes_) {
+    const size_t opaque = m.casters.size() - m.transparent.size();
+    glBindVertexArray(m.vao);
+    DrawInstanced(m, 0, opaque);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (auto& m : meshes_) {
+    if (m.transparent.empty()) continue;
+    glBindVertexArray(m.vao);
+    DrawInstanced(m, m.casters.size() - m.transparent.size(), m.transparent.size());
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::EffectsPass(const glm::mat4& viewProj) {
+  const RenderView& v = lastView_;
+  const glm::vec3 camRight = glm::vec3(glm::inverse(v.view)[0]);
+  const glm::vec3 camUp = glm::vec3(glm::inverse(v.view)[1]);
+
+  // Ribbons face the camera: each segment widens across the line of sight.
+  lineVerts_.clear();
+  auto ribbon = [&](const glm::vec3& a, const glm::vec3& b, float wa, float wb, const Color& ca, const Color& cb) {
+    const glm::vec3 sight = v.orthographic ? v.forward : (a + b) * 0.5f - v.position;
+    glm::vec3 side = glm::cross(b - a, sight);
+    const float len = glm::length(side);
+    if (len < 1e-6f) return;
+    side /= len;
+    const glm::vec3 sa = side * (wa * 0.5f), sb = side * (wb * 0.5f);
+    lineVerts_.insert(lineVerts_.end(),
+                      {{a - sa, ca}, {b - sb, cb}, {b + sb, cb}, {a - sa, ca}, {b + sb, cb}, {a + sa, ca}});
+  };
+  for (LineStrip* l : ActiveList<LineStrip>::Items()) {
+    if (!l->isActiveAndEnabled() || l->points.size() < 2) continue;
+    const std::vector<glm::vec3> pts = l->WorldPoints();
+    const size_t n = pts.size();
+    const size_t segments = l->loop ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      // Stretch each segment by half a width so joints leave no gaps.
+      glm::vec3 a = pts[i], b = pts[(i + 1) % n];
+      const glm::vec3 d = b - a;
+      const float len = glm::length(d);
+      if (len > 1e-6f) {
+        const glm::vec3 e = d / len * (l->width * 0.25f);
+        a -= e;
+        b += e;
+      }
+      ribbon(a, b, l->width, l->width, l->color, l->color);
+    }
+  }
+  for (Beam* beam : ActiveList<Beam>::Items()) {
+    if (!beam->isActiveAndEnabled()) continue;
+    Color core = beam->color;
+    core.r = std::min(1.0f, core.r + 0.3f), core.g = std::min(1.0f, core.g + 0.3f), core.b = std::min(1.0f, core.b + 0.3f);
+    Color glow = beam->color;
+    glow.a *= 0.35f;
+    ribbon(beam->start, beam->end, beam->width * 2.0f, beam->width * 2.0f, glow, glow);
+    ribbon(beam->start, beam->end, beam->width, beam->width, core, core);
+  }
+  const double now = Time::time;
+  for (TrailRenderer* t : ActiveList<TrailRenderer>::Items()) {
+    if (!t->isActiveAndEnabled()) continue;
+    const auto& pts = t->trailPoints();
+    for (size_t i = 1; i < pts.size(); ++i) {
+      const float fa = t->time > 0 ? std::clamp(static_cast<float>((now - pts[i - 1].born) / t->time), 0.0f, 1.0f) : 1;
+      const float fb = t->time > 0 ? std::clamp(static_cast<float>((now - pts[i].born) / t->time), 0.0f, 1.0f) : 1;
+      ribbon(pts[i - 1].position, pts[i].position, t->width * (1 - fa), t->width * (1 - fb),
+             Lerp(t->startColor, t->endColor, fa), Lerp(t->startColor, t->endColor, fb));
+    }
+  }
+
+  particleData_.clear();
+  for (ParticleSystem* ps : ActiveList<ParticleSystem>::Items()) {
+    if (!ps->isActiveAndEnabled()) continue;
+    for (const auto& p : ps->particles()) particleData_.push_back({glm::vec4(p.position, ps->SizeOf(p)), ps->ColorOf(p)});
+  }
+  stats_.particles = static_cast<int>(particleData_.size());
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (!lineVerts_.empty()) {
+    lineShader_.Use();
+    glUniformMatrix4fv(lineShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVerts_.size() * sizeof(LineVertex)), lineVerts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVerts_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(lineVerts_.size() / 3);
+  }
+  if (!particleData_.empty()) {
+    particleShader_.Use();
+    glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(particleShader_.Uniform("uRight"), camRight.x, camRight.y, camRight.z);
+    glUniform3f(particleShader_.Uniform("uUp"), camUp.x, camUp.y, camUp.z);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(ParticleInstance)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(particleData_.size() * 2);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+bool Renderer::WorldToScreen(const glm::vec3& world, glm::vec2& out) const {
+  const glm::vec4 clip = lastViewProj_ * glm::vec4(world, 1.0f);
+  if (clip.w <= 1e-6f) return false;
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  out = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_), (0.5f - ndc.y * 0.5f) * static_cast<float>(height_)};
+  return true;
+}
+
+void Renderer::UploadAtlas() {
+  if (!font_) return;
+  auto& pages = font_->pages();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i >= atlasTextures_.size()) {
+      unsigned tex = 0;
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kPageSize, Font::kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+      // Glyphs are rasterised at the size they are drawn at: nearest keeps them crisp.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      atlasTextures_.push_back(tex);
+      pages[i].dirty = true;
+    }
+    if (!pages[i].dirty) continue;
+    glBindTexture(GL_TEXTURE_2D, atlasTextures_[i]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kPageSize, Font::kPageSize, GL_RED, GL_UNSIGNED_BYTE,
+                    pages[i].pixels.data());
+    pages[i].dirty = false;
+  }
+}
+
+void Renderer::InterfacePass() {
+  overlay_.Clear();
+  for (auto& pass : passes_) pass(*this, overlay_);
+  if (overlay_.vertices().empty()) return;
+  UploadAtlas();
+  if (atlasTextures_.empty()) {
+    // No font: a page of its own holds the white corner for flat rectangles.
+    unsigned tex = 0;
+    const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    atlasTextures_.push_back(tex);
+  }
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  overlayShader_.Use();
+  glUniform2f(overlayShader_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(overlayShader_.Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  const auto& verts = overlay_.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(OverlayVertex)), verts.data(),
+               GL_STREAM_DRAW);
+  for (const auto& run : overlay_.runs()) {
+    const size_t page = std::min(static_cast<size_t>(run.page), atlasTextures_.size() - 1);
+    glBindTexture(GL_TEXTURE_2D, atlasTextures_[page]);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(run.count / 3);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+// [SECTION] Pixels out
+
+std::vector<uint8_t> Renderer::ReadPixels() const {
+  const int w = width_, h = height_;
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL's rows start at the bottom; images start at the top.
+  std::vector<uint8_t> out(raw.size());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y)), row,
+                out.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+  return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+  std::vector<uint8_t> px = ReadPixels();
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  if (!stbi_write_png(path.c_str(), width_, height_, 4, px.data(), width_ * 4)) {
+    Log::Error("cannot write screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tw

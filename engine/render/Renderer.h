@@ -1,0 +1,135 @@
+// Renderer: draws the active scene's render components with OpenGL each frame.
+//
+//   1. gather: every enabled Model's primitives become instances, grouped by shape
+//   2. shadow map: one instanced draw per shape from the light's orthographic camera
+//   3. scene: one instanced draw per shape (opaque), then per shape again for models
+//      whose tint is see-through (the build ghost)
+//   4. effects: line strips, beams and trails in one draw, particles in one draw
+//   5. interface: the overlay batch (panels, images, text), one draw per atlas page
+// The draw-call count depends on the shapes in use, never on how many objects use them.
+// Headless runs have no Renderer; the components it reads work without it.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Font.h"
+#include "engine/render/OverlayBatch.h"
+#include "engine/render/Primitive.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace tw {
+
+class Window;
+
+// Where the scene is seen from.
+struct RenderView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0, 10, -10};
+  glm::vec3 forward{0, -0.7f, 0.7f};
+  bool orthographic = true;
+  float orthographicSize = 10;
+  // An isometric-style default for scenes without a camera.
+  static RenderView Default(float aspect);
+};
+
+class Renderer final : public RuntimeSystem {
+ public:
+  explicit Renderer(Window& window);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when a shader or buffer could not be made (the reason is in the log).
+  bool ok() const { return ok_; }
+
+  void Draw() override;
+  // The whole frame at the window's current size (Draw calls it).
+  void Render();
+
+  const RenderStats& stats() const { return stats_; }
+  RenderStats& mutableStats() { return stats_; }
+
+  // The view used when the scene has no camera, or always when forced.
+  void SetView(const RenderView& view, bool force = true);
+  const RenderView& lastView() const { return lastView_; }
+  // World point to window pixels (y down); false when behind the camera.
+  bool WorldToScreen(const glm::vec3& world, glm::vec2& out) const;
+
+  void SetClearColor(const Color& c) { clear_ = c; }
+  Font* font() { return font_.get(); }
+  OverlayBatch& overlay() { return overlay_; }
+  // Called each frame to fill the overlay (interface drawing hooks in here).
+  void AddInterfacePass(std::function<void(Renderer&, OverlayBatch&)> pass) { passes_.push_back(std::move(pass)); }
+
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  // RGBA, top row first, of what was last drawn.
+  std::vector<uint8_t> ReadPixels() const;
+  bool SaveScreenshot(const std::string& path) const;
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    Color color;
+  };
+  struct MeshBatch {
+    unsigned vao = 0, shadowVao = 0, vbo = 0, instanceVbo = 0;
+    int vertexCount = 0;
+    std::vector<Instance> casters, others, transparent;
+  };
+
+  bool Init();
+  void Gather();
+  void ShadowPass(const glm::mat4& lightViewProj);
+  void ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn);
+  void EffectsPass(const glm::mat4& viewProj);
+  void InterfacePass();
+  void UploadAtlas();
+  RenderView CurrentView(float aspect);
+  glm::mat4 LightMatrix(const RenderView& view) const;
+  void DrawInstanced(MeshBatch& b, size_t first, size_t count);
+
+  Window& window_;
+  bool ok_ = false;
+  int width_ = 1, height_ = 1;
+  Color clear_{0.08f, 0.12f, 0.18f, 1.0f};
+  RenderStats stats_;
+  RenderView fallbackView_;
+  bool forceView_ = false, haveView_ = false;
+  RenderView lastView_;
+  glm::mat4 lastViewProj_{1.0f};
+
+  std::array<MeshBatch, kPrimitiveShapeCount> meshes_;
+  ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 2048;
+  unsigned lineVao_ = 0, lineVbo_ = 0;
+  unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
+  unsigned overlayVao_ = 0, overlayVbo_ = 0;
+  std::vector<unsigned> atlasTextures_;
+
+  std::unique_ptr<Font> font_;
+  OverlayBatch overlay_;
+  std::vector<std::function<void(Renderer&, OverlayBatch&)>> passes_;
+  struct LineVertex {
+    glm::vec3 position;
+    Color color;
+  };
+  std::vector<LineVertex> lineVerts_;
+  struct ParticleInstance {
+    glm::vec4 positionSize;
+    Color color;
+  };
+  std::vector<ParticleInstance> particleData_;
+};
+
+}  // namespace tw

@@ -1,0 +1,160 @@
+// HealthBar: the bar's model (sizes in bar units, fills, icons) and its mirror onto the
+// authored images and labels.
+#include "game/enemies/HealthBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/math/Numbers.h"
+#if __has_include("engine/ui/Image.h") && __has_include("engine/ui/Label.h")
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#define TW_HAS_UI 1
+#endif
+
+namespace tw {
+
+namespace {
+
+#ifdef TW_HAS_UI
+void SetSize(const Ref<Image>& image, const glm::vec2& size) {
+  if (Image* i = image.Get()) i->SetSize(size);
+}
+
+void SetFill(const Ref<Image>& image, float fill) {
+  if (Image* i = image.Get()) i->fillAmount = fill;
+}
+
+void ShowIcon(const Ref<GameObject>& icon, const Ref<Label>& text, bool shown, const std::string& count) {
+  if (GameObject* g = icon.Get()) g->SetActive(shown);
+  if (Label* l = text.Get()) {
+    l->gameObject()->SetActive(shown);
+    l->text = count;
+  }
+}
+#else
+// Without interface elements the bar is its model alone.
+void SetSize(const Ref<Image>&, const glm::vec2&) {}
+void SetFill(const Ref<Image>&, float) {}
+void ShowIcon(const Ref<GameObject>& icon, const Ref<Label>&, bool shown, const std::string&) {
+  if (GameObject* g = icon.Get()) g->SetActive(shown);
+}
+#endif
+
+}  // namespace
+
+void HealthBar::Reflect(FieldVisitor& v) {
+#ifdef TW_HAS_UI
+  Field(v, "maskBar", maskBar);
+  Field(v, "healthBar", healthBar);
+  Field(v, "armorBar", armorBar);
+  Field(v, "shieldBar", shieldBar);
+  Field(v, "dmgBar", dmgBar);
+  Field(v, "slowImageLeft", slowImageLeft);
+  Field(v, "slowImageRight", slowImageRight);
+  Field(v, "fortImageLeft", fortImageLeft);
+  Field(v, "fortImageRight", fortImageRight);
+  Field(v, "hasteImageLeft", hasteImageLeft);
+  Field(v, "hasteImageRight", hasteImageRight);
+  Field(v, "bleedText", bleedText);
+  Field(v, "burnText", burnText);
+  Field(v, "poisonText", poisonText);
+#endif
+  Field(v, "BleedImage", BleedImage);
+  Field(v, "BurnImage", BurnImage);
+  Field(v, "PoisonImage", PoisonImage);
+}
+
+void HealthBar::SetHealth(int max, int heal, int armr, int shld, int scaleDegree) {
+  barScaler = static_cast<float>(std::pow(10.0, scaleDegree)) * 10.0f;
+  maxHp = static_cast<float>(max) / barScaler;
+  health = static_cast<float>(heal) / barScaler;
+  armor = static_cast<float>(armr) / barScaler;
+  shield = static_cast<float>(shld) / barScaler;
+  dmg = maxHp;
+  // The drawn width 3 × maxHp ÷ (maxHp + 3) grows with the enemy's total but never
+  // reaches 3 units.
+  frameScale = {3.0f / (maxHp + 3.0f), 1, 1};
+  frameSize = {maxHp, kSegmentHeight};
+#ifdef TW_HAS_UI
+  if (Image* mask = maskBar.Get()) {
+    mask->SetSize(frameSize);
+    mask->transform()->SetLocalScale(frameScale);
+  }
+#endif
+  dmgSize = {dmg, kSegmentHeight};
+  SetSize(dmgBar, dmgSize);
+  UpdateHealth(heal, armr, shld, 0, false, false, false, 0, 0, 0);
+}
+
+void HealthBar::UpdateHealth(int heal, int armr, int shld, float currentSlow, bool isBleeding, bool isBurning,
+                             bool isPoisoned, int currentBleed, int currentBurn, int currentPoison) {
+  health = static_cast<float>(heal) / barScaler;
+  armor = static_cast<float>(armr) / barScaler;
+  shield = static_cast<float>(shld) / barScaler;
+  healthSize = {health, kSegmentHeight};
+  armorSize = {armor, kSegmentHeight};
+  shieldSize = {shield, kSegmentHeight};
+  // Health starts at the frame's left edge, armor follows it, shield follows armor.
+  armorX = health - 0.5f * frameSize.x;
+  shieldX = health + armor - 0.5f * frameSize.x;
+  SetSize(healthBar, healthSize);
+  SetSize(armorBar, armorSize);
+  SetSize(shieldBar, shieldSize);
+#ifdef TW_HAS_UI
+  if (Image* a = armorBar.Get()) a->transform()->SetLocalPosition({armorX, 0, 0});
+  if (Image* s = shieldBar.Get()) s->transform()->SetLocalPosition({shieldX, 0, 0});
+#endif
+  UpdateSlow(currentSlow);
+  UpdateBleed(isBleeding, currentBleed);
+  UpdateBurn(isBurning, currentBurn);
+  UpdatePoison(isPoisoned, currentPoison);
+}
+
+void HealthBar::Update() {
+  const float remaining = health + armor + shield;
+  if (dmg > remaining) {
+    dmg = mathf::Clamp(dmg - kDmgShrinkPerSecond * Time::deltaTime, remaining, dmg);
+    dmgSize = {dmg, kSegmentHeight};
+    SetSize(dmgBar, dmgSize);
+  }
+}
+
+void HealthBar::UpdateSlow(float s) {
+  slowFill = s;
+  SetFill(slowImageLeft, s);
+  SetFill(slowImageRight, s);
+}
+
+void HealthBar::UpdateHaste(float h) {
+  hasteFill = h;
+  SetFill(hasteImageLeft, h);
+  SetFill(hasteImageRight, h);
+}
+
+void HealthBar::UpdateFortified(float fortTime) {
+  fortFill = fortTime * kFortifyFillPerSecond;
+  SetFill(fortImageLeft, fortFill);
+  SetFill(fortImageRight, fortFill);
+}
+
+void HealthBar::UpdateBleed(bool status, int amt) {
+  bleedShown = status;
+  bleedCount = IntText(amt);
+  ShowIcon(BleedImage, bleedText, status, bleedCount);
+}
+
+void HealthBar::UpdateBurn(bool status, int amt) {
+  burnShown = status;
+  burnCount = IntText(amt);
+  ShowIcon(BurnImage, burnText, status, burnCount);
+}
+
+void HealthBar::UpdatePoison(bool status, int amt) {
+  poisonShown = status;
+  poisonCount = IntText(amt);
+  ShowIcon(PoisonImage, poisonText, status, poisonCount);
+}
+
+}  // namespace tw

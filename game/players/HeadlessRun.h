@@ -1,0 +1,41 @@
+// HeadlessRun: plays one run of the real game scene at full speed with a Player, as
+// `tilewarden-sim run` and the run benchmark do, and sums it up wave by wave.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class ContentLibrary;
+
+struct HeadlessRunOptions {
+  int mode = 1;
+  uint64_t seed = 1;
+  // Stop after this many completed waves (0: play to the end).
+  int waves = 0;
+  std::string player = "tiles";
+};
+
+struct WaveSummary {
+  int wave = 0, spawned = 0, bosses = 0, budget = 0, killed = 0, leaked = 0, baseHealthEnd = 0, goldEnd = 0;
+};
+
+struct HeadlessRunResult {
+  bool ok = false;
+  std::string error;
+  std::string outcome;  // "victory", "defeat" or "stopped"
+  int wavesCompleted = 0;
+  int baseHealth = 0, maxBaseHealth = 0, gold = 0, mana = 0;
+  int enemiesSpawned = 0, enemiesKilled = 0, enemiesLeaked = 0, xpEarned = 0;
+  uint64_t stateHash = 0;
+  double simSeconds = 0, wallSeconds = 0;
+  std::vector<WaveSummary> waves;
+};
+
+// The component types must be registered and the profile store installed by the caller;
+// the run writes the profile as the game does (the stored mode first, as the menu does).
+HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOptions& options);
+
+}  // namespace tw
