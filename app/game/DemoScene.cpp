@@ -11,6 +11,14 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#ifdef TW_UI_AVAILABLE
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIRect.h"
+#endif
 
 namespace tw {
 namespace {
@@ -128,7 +136,66 @@ void BuildDemoScene(Scene& scene) {
   fire->gravity = -0.5f;
 }
 
+#ifdef TW_UI_AVAILABLE
+namespace {
+UIRect* Rect(GameObject* g, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+  auto* r = g->AddComponent<UIRect>();
+  r->anchorMin = anchorMin;
+  r->anchorMax = anchorMax;
+  r->pivot = pivot;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return r;
+}
+}  // namespace
+
+void BuildDemoInterface(Scene& scene) {
+  GameObject* canvasObj = scene.CreateObject("HUD");
+  canvasObj->AddComponent<Canvas>();
+  GameObject* bar = scene.CreateObject("Top Bar", canvasObj->transform());
+  Rect(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
+  bar->AddComponent<Panel>();
+  GameObject* title = scene.CreateObject("Title", bar->transform());
+  Rect(title, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* t = title->AddComponent<Label>();
+  t->text = "拓土守塔";
+  t->fontSize = 36;
+  t->alignment = TextAlignment::Center;
+  t->color = {1.0f, 0.92f, 0.6f, 1};
+  GameObject* info = scene.CreateObject("Resources", bar->transform());
+  Rect(info, {0, 0}, {0.5f, 1}, {0, 0.5f}, {16, 0}, {0, 0});
+  auto* i = info->AddComponent<Label>();
+  i->text = "第 1 波   金币 120   法力 30";
+  i->fontSize = 20;
+  i->alignment = TextAlignment::Left;
+  // The base's health as a segmented bar, and a button in the corner.
+  GameObject* health = scene.CreateObject("Base Health", canvasObj->transform());
+  Rect(health, {0, 0}, {0, 0}, {0, 0}, {16, 16}, {240, 18});
+  health->AddComponent<Panel>()->color = {0.1f, 0.1f, 0.1f, 0.8f};
+  GameObject* fill = scene.CreateObject("Fill", health->transform());
+  Rect(fill, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-4, -4});
+  auto* img = fill->AddComponent<Image>();
+  img->color = {0.85f, 0.2f, 0.2f, 1};
+  img->fillAmount = 0.7f;
+  GameObject* button = scene.CreateObject("Next Wave", canvasObj->transform());
+  Rect(button, {1, 0}, {1, 0}, {1, 0}, {-16, 16}, {160, 48});
+  button->AddComponent<Image>()->color = {0.25f, 0.45f, 0.75f, 1};
+  button->AddComponent<Button>();
+  GameObject* buttonText = scene.CreateObject("Text", button->transform());
+  Rect(buttonText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* bt = buttonText->AddComponent<Label>();
+  bt->text = "下一波";
+  bt->fontSize = 22;
+  bt->alignment = TextAlignment::Center;
+}
+#endif
+
 void AddDemoInterface(Renderer& renderer) {
+#ifdef TW_UI_AVAILABLE
+  (void)renderer;
+  BuildDemoInterface(Runtime::Current()->activeScene());
+  return;
+#endif
   renderer.AddInterfacePass([](Renderer& r, OverlayBatch& batch) {
     Font* font = r.font();
     const float w = static_cast<float>(r.pixelWidth());

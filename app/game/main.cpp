@@ -28,6 +28,10 @@
 #ifdef TW_INPUT_SYSTEM
 #include "engine/input/InputSystem.h"
 #endif
+#ifdef TW_UI_AVAILABLE
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#endif
 #ifdef TW_PREFS
 #include "engine/storage/Prefs.h"
 #include "engine/storage/ProfileFiles.h"
@@ -123,6 +127,9 @@ int main(int argc, char** argv) {
   tw::Random::InitState(haveSeed ? seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
   tw::RegisterRenderComponents();
   tw::ComponentRegistry::Register<tw::Camera>();
+#ifdef TW_UI_AVAILABLE
+  tw::RegisterUiComponents();
+#endif
 
   tw::SdlInputSource source(window.get());
   source.onResize = [&](int, int) {
@@ -136,6 +143,10 @@ int main(int argc, char** argv) {
 #ifdef TW_INPUT_SYSTEM
   runtime.AddOwnedSystem(std::make_unique<tw::InputSystem>(&source));
   const bool pollHere = false;
+#ifdef TW_UI_AVAILABLE
+  // After the input, so that buttons see this frame's presses.
+  runtime.AddOwnedSystem(std::make_unique<tw::UiSystem>());
+#endif
 #else
   const bool pollHere = true;
 #endif

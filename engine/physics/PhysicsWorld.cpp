@@ -274,7 +274,7 @@ void PhysicsWorld::BeforeFixedStep() {
   // Objects that move every step wear the tree down; a few re-insertions per step keep
   // ray descents short (the broadphase would do this only when it looks for pairs).
   btDbvt& moving = impl_->broadphase.m_sets[0];
-  moving.optimizeIncremental(1 + moving.m_leaves / 2);
+  moving.optimizeIncremental(1 + moving.m_leaves / 8);
 }
 void PhysicsWorld::AfterFixedStep() {
   if (!impl_->triggers.empty()) DispatchTriggerEvents();

@@ -48,6 +48,15 @@ void OverlayBatch::AddRect(float x, float y, float w, float h, const Color& colo
   Quad(x, y, w, h, t, t, t, t, color, page);
 }
 
+void OverlayBatch::AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const Color& color) {
+  if (color.a <= 0) return;
+  const float t = 2.0f / Font::kPageSize;
+  const int page = runs_.empty() ? 0 : runs_.back().page;
+  if (runs_.empty()) runs_.push_back({page, vertices_.size(), 0});
+  vertices_.insert(vertices_.end(), {{a, {t, t}, color}, {b, {t, t}, color}, {c, {t, t}, color}});
+  runs_.back().count += 3;
+}
+
 void OverlayBatch::AddFrame(float x, float y, float w, float h, float t, const Color& color) {
   AddRect(x, y, w, t, color);
   AddRect(x, y + h - t, w, t, color);

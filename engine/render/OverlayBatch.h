@@ -28,6 +28,8 @@ class OverlayBatch {
 
   void Clear();
   void AddRect(float x, float y, float w, float h, const Color& color);
+  // A flat triangle (radial fills); no clipping.
+  void AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const Color& color);
   // A rectangle's outline `thickness` pixels wide, inside the rectangle.
   void AddFrame(float x, float y, float w, float h, float thickness, const Color& color);
   // Text whose first line's top is at y; aligned inside [x, x + boxWidth].

@@ -29,9 +29,10 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/Window.h"
 
-#if __has_include("engine/core/Camera.h")
 #include "engine/core/Camera.h"
 #define TW_HAVE_CAMERA 1
+#ifdef TW_UI_AVAILABLE
+#include "engine/render/InterfaceDrawer.h"
 #endif
 
 namespace tw {
@@ -341,6 +342,9 @@ bool Renderer::Init() {
                         reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
   glBindVertexArray(0);
 
+#ifdef TW_UI_AVAILABLE
+  passes_.push_back([](Renderer& r, OverlayBatch& b) { InterfaceDrawer::Draw(r, b); });
+#endif
   std::string fontError;
   font_ = Font::Load(&fontError);
   if (!font_) Log::Error("text: " + fontError + "; the interface is drawn without text");

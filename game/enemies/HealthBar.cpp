@@ -7,17 +7,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
-#if __has_include("engine/ui/Image.h") && __has_include("engine/ui/Label.h")
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#define TW_HAS_UI 1
-#endif
 
 namespace tw {
 
 namespace {
 
-#ifdef TW_HAS_UI
 void SetSize(const Ref<Image>& image, const glm::vec2& size) {
   if (Image* i = image.Get()) i->SetSize(size);
 }
@@ -33,19 +29,10 @@ void ShowIcon(const Ref<GameObject>& icon, const Ref<Label>& text, bool shown, c
     l->text = count;
   }
 }
-#else
-// Without interface elements the bar is its model alone.
-void SetSize(const Ref<Image>&, const glm::vec2&) {}
-void SetFill(const Ref<Image>&, float) {}
-void ShowIcon(const Ref<GameObject>& icon, const Ref<Label>&, bool shown, const std::string&) {
-  if (GameObject* g = icon.Get()) g->SetActive(shown);
-}
-#endif
 
 }  // namespace
 
 void HealthBar::Reflect(FieldVisitor& v) {
-#ifdef TW_HAS_UI
   Field(v, "maskBar", maskBar);
   Field(v, "healthBar", healthBar);
   Field(v, "armorBar", armorBar);
@@ -60,7 +47,6 @@ void HealthBar::Reflect(FieldVisitor& v) {
   Field(v, "bleedText", bleedText);
   Field(v, "burnText", burnText);
   Field(v, "poisonText", poisonText);
-#endif
   Field(v, "BleedImage", BleedImage);
   Field(v, "BurnImage", BurnImage);
   Field(v, "PoisonImage", PoisonImage);
@@ -77,12 +63,10 @@ void HealthBar::SetHealth(int max, int heal, int armr, int shld, int scaleDegree
   // reaches 3 units.
   frameScale = {3.0f / (maxHp + 3.0f), 1, 1};
   frameSize = {maxHp, kSegmentHeight};
-#ifdef TW_HAS_UI
   if (Image* mask = maskBar.Get()) {
     mask->SetSize(frameSize);
     mask->transform()->SetLocalScale(frameScale);
   }
-#endif
   dmgSize = {dmg, kSegmentHeight};
   SetSize(dmgBar, dmgSize);
   UpdateHealth(heal, armr, shld, 0, false, false, false, 0, 0, 0);
@@ -102,10 +86,8 @@ void HealthBar::UpdateHealth(int heal, int armr, int shld, float currentSlow, bo
   SetSize(healthBar, healthSize);
   SetSize(armorBar, armorSize);
   SetSize(shieldBar, shieldSize);
-#ifdef TW_HAS_UI
   if (Image* a = armorBar.Get()) a->transform()->SetLocalPosition({armorX, 0, 0});
   if (Image* s = shieldBar.Get()) s->transform()->SetLocalPosition({shieldX, 0, 0});
-#endif
   UpdateSlow(currentSlow);
   UpdateBleed(isBleeding, currentBleed);
   UpdateBurn(isBurning, currentBurn);

@@ -44,9 +44,16 @@ void MorterShell::MoveProjectile() {
 
 void MorterShell::CheckForHits() {
   if (vSpeed > 0) return;
-  const Transform* ray = artObject ? artObject.Get() : transform();
+  // The art object points along the flight; a shell without one casts along its last move.
+  glm::vec3 origin = transform()->position();
+  glm::vec3 along = origin - previousPos;
+  if (const Transform* art = artObject.Get()) {
+    origin = art->position();
+    along = art->forward();
+  }
+  if (glm::dot(along, along) < 1e-12f) along = {0, -1, 0};
   RaycastHit hit;
-  if (Physics::Raycast(ray->position(), ray->forward(), hit, lookAhead * Time::fixedDeltaTime, layermask.value,
+  if (Physics::Raycast(origin, along, hit, lookAhead * Time::fixedDeltaTime, layermask.value,
                        QueryTriggerInteraction::Collide))
     OnHit(hit);
 }

@@ -8,12 +8,20 @@
 #if TW_PHYSICS_AVAILABLE
 #include "engine/physics/PhysicsWorld.h"
 #endif
+#if TW_STORAGE_AVAILABLE
+#include "engine/storage/MemoryProfileStore.h"
+#include "engine/storage/Prefs.h"
+#endif
 
 namespace tw::testing {
 
 TestWorld::TestWorld(uint64_t seed) : runtime_(std::make_unique<Runtime>()) {
   Random::InitState(seed);
   Camera::SetScreenSize(1280, 720);
+#if TW_STORAGE_AVAILABLE
+  // Every world starts from a fresh profile, so no test sees another's keys.
+  Prefs::Use(std::make_unique<MemoryProfileStore>());
+#endif
 #if TW_INPUT_AVAILABLE
   input_ = std::make_unique<ScriptedInput>();
   inputSystem_ = runtime_->AddOwnedSystem(std::make_unique<InputSystem>(input_.get()));

@@ -28,18 +28,18 @@ class ResourceManagerTest : public ::testing::Test {
   MonsterManager* monsters = nullptr;
 };
 
-TEST_F(ResourceManagerTest, FreshProfileAndFullUnlocks) {
+TEST_F(ResourceManagerTest, FreshProfile) {
   ResourceManager* fresh = Make();
   EXPECT_EQ(fresh->gold, 900);
   EXPECT_EQ(fresh->maxMana, 100);
   EXPECT_EQ(fresh->goldString, "金币: 900");
   EXPECT_EQ(fresh->manaString, "法力: 0/100 (+0/s)");
+}
 
+TEST_F(ResourceManagerTest, FullUnlocks) {
   for (int i = 1; i <= 10; ++i) Prefs::SetInt("StartGold" + std::to_string(i), 1);
   for (int i = 1; i <= 5; ++i) Prefs::SetInt("MaxMana" + std::to_string(i), 1);
-  TestWorld other;
-  auto* r = other.Create("ResourceManager")->AddComponent<ResourceManager>();
-  other.Step();
+  ResourceManager* r = Make();
   EXPECT_EQ(r->gold, 1900);
   EXPECT_EQ(r->maxMana, 200);
 }
@@ -96,8 +96,9 @@ TEST_F(ResourceManagerTest, FlatRegenerationTicksOncePerSecondOfWave) {
   EXPECT_EQ(r->mana, 2);  // the tick of the first frame
   world.Run(3.0f);
   EXPECT_EQ(r->mana, 2);  // no wave: the timer holds
+  // A tick comes the frame after the timer runs out: a second and a frame apart.
   waves->combat = true;
-  world.Run(3.05f);
+  world.Run(3.2f);
   EXPECT_EQ(r->mana, 8);
 }
 

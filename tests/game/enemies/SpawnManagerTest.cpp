@@ -13,7 +13,7 @@ class SpawnManagerTest : public RunTest {
     Build(mode);
     FillFamilies();
     achievements = world.Create("AchievementManager")->AddComponent<AchievementManager>();
-    world.Step();
+    FirstFrames();
   }
   int Living() const { return static_cast<int>(waves->currentEnemies.Count()); }
   void KillAll() {
@@ -27,11 +27,11 @@ TEST_F(SpawnManagerTest, WaveOneSpawnsOneEnemyAtTheFirstPoint) {
   Start(3);
   ASSERT_EQ(waves->spawnPoints.Count(), 3u);
   waves->StartNextWave();
-  world.Run(3.0f);
-  EXPECT_EQ(waves->enemiesSpawned, 1);
   const auto enemies = waves->currentEnemies.Snapshot();
   ASSERT_EQ(enemies.size(), 1u);
-  EXPECT_EQ(enemies[0]->pathfinder->currentWaypoint.Get() != nullptr, true);
+  EXPECT_EQ(enemies[0]->pathfinder->currentWaypoint, waves->spawnPoints.Snapshot()[0]);
+  world.Run(3.0f);
+  EXPECT_EQ(waves->enemiesSpawned, 1);
 }
 
 TEST_F(SpawnManagerTest, TableRowsAndOverspending) {
@@ -112,8 +112,7 @@ TEST_F(SpawnManagerTest, CardDrawRhythm) {
     EXPECT_EQ(waves->cardDrawFrequency, c.frequency);
     for (int wave = 1; wave <= 3; ++wave) {
       waves->StartNextWave();
-      KillAll();
-      world.Run(2.1f);
+      ClearWave();
       EXPECT_EQ(cards->drawsRequested, c.drawsAfterWave[wave - 1]) << "wave " << wave;
     }
   }
@@ -123,8 +122,7 @@ TEST_F(SpawnManagerTest, LastWaveEndsInVictoryOnly) {
   Start(2);
   waves->level = 29;
   waves->StartNextWave();
-  KillAll();
-  world.Run(2.1f);
+  ClearWave();
   EXPECT_EQ(Prefs::GetInt("XP"), 30 * 2 + 30 * 2 * 10 + 3 * 435);
   EXPECT_EQ(waves->scoreString, "分数: 930");
   EXPECT_EQ(run->vicLevelsString, "保卫了所有 30 关卡");

@@ -10,7 +10,7 @@ TEST_F(TileGrowthTest, TurnedStartTileOffersItsEntranceOnTheWorldSideItFaces) {
   // One entrance on the tile's own top; a turn to yaw 90 makes that world east.
   Random::Script({1});
   Build(1);
-  world.Step();
+  FirstFrames();
   const auto spots = Spots();
   ASSERT_EQ(spots.size(), 1u);
   EXPECT_EQ(spots[0]->posX, 51);
@@ -29,7 +29,7 @@ TEST_F(TileGrowthTest, PlacedTileIsTurnedJoinedAndBecomesTheNewSpawnPoint) {
   tiles->Ttiles = {kit.Tile("onlyT", {false, true, false})};
   tiles->Ltiles.clear();
   tiles->Rtiles.clear();
-  world.Step();
+  FirstFrames();
   TileSpawnLocation* spot = Spots().at(0);  // north of the start tile, yaw 0
   Ref<Waypoint> oldEntrance = single.tile->top;
   spot->SpawnTile();
@@ -45,14 +45,14 @@ TEST_F(TileGrowthTest, PlacedTileIsTurnedJoinedAndBecomesTheNewSpawnPoint) {
   const auto points = waves->spawnPoints.Snapshot();
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0], placed->top);
-  world.Step();
+  FirstFrames();
   EXPECT_FLOAT_EQ(placed->top->distanceFromEnd, 3.5f + 3.5f + 3.5f);
 }
 
 TEST_F(TileGrowthTest, EarlyTilesNeverBranch) {
   Build(3);
   FillFamilies(2);
-  world.Step();
+  FirstFrames();
   for (int wave = 0; wave < 3; ++wave) {
     TileSpawnLocation* spot = Spots().at(0);
     const int x = spot->posX, y = spot->posY;
@@ -60,9 +60,7 @@ TEST_F(TileGrowthTest, EarlyTilesNeverBranch) {
     TerrainTile* t = tiles->tileArray[x][y].Get();
     const int open = (t->left ? 1 : 0) + (t->top ? 1 : 0) + (t->right ? 1 : 0);
     EXPECT_LE(open, 1) << "wave " << wave + 1;
-    // End the wave by hand: no enemies matter here.
-    for (const Ref<Enemy>& e : waves->currentEnemies.Snapshot()) Destroy(e->gameObject());
-    world.Run(2.5f);
+    ClearWave();
     ASSERT_FALSE(waves->combat);
   }
 }
@@ -70,7 +68,7 @@ TEST_F(TileGrowthTest, EarlyTilesNeverBranch) {
 TEST_F(TileGrowthTest, DeadEndsWhenTheSpotsMatchTheWavesLeft) {
   Build(3);
   FillFamilies();
-  world.Step();
+  FirstFrames();
   // 3 offered spots with 3 waves to go: only dead ends.
   waves->level = 27;
   const int before = tiles->tilesPlaced;
@@ -85,7 +83,7 @@ TEST_F(TileGrowthTest, DeadEndsWhenTheSpotsMatchTheWavesLeft) {
 TEST_F(TileGrowthTest, HemmedInSpotYieldsADeadEnd) {
   Build(1);
   FillFamilies();
-  world.Step();
+  FirstFrames();
   waves->level = 5;
   waves->lastLevel = 100;
   TileSpawnLocation* spot = Spots().at(0);
@@ -102,20 +100,20 @@ TEST_F(TileGrowthTest, SpotBesideTheBorderNeverOffersTheBorder) {
   FillFamilies();
   tiles->Ltiles.clear();
   tiles->Rtiles.clear();
-  world.Step();
+  FirstFrames();
   // A tile at (50, 97) opening north faces the border row 98.
   tiles->intArray[50][97] = TileManager::kOffered;
   const size_t before = waves->tileSpawnUis.Count();
   tiles->tileArray[50][96] = single.tile;
   tiles->SpawnNewTile(50, 97, 0);
-  world.Step();
+  FirstFrames();
   EXPECT_EQ(tiles->intArray[50][98], TileManager::kOccupied);
   EXPECT_EQ(waves->tileSpawnUis.Count(), before);
 }
 
 TEST_F(TileGrowthTest, TwoTilesOpeningOntoOneCellMakeOneSpot) {
   Build(1);
-  world.Step();
+  FirstFrames();
   TerrainTile* a = kit.Tile("a", {false, false, true});
   TerrainTile* b = kit.Tile("b", {true, false, false});
   TerrainTile* liveA = Instantiate(a, TileManager::CellPosition(40, 40), glm::quat(1, 0, 0, 0));
@@ -124,7 +122,7 @@ TEST_F(TileGrowthTest, TwoTilesOpeningOntoOneCellMakeOneSpot) {
   liveB->SetCardinalDirections();
   tiles->UpdateIntArrayFromTile(liveA, 40, 40);
   tiles->UpdateIntArrayFromTile(liveB, 42, 40);
-  world.Step();
+  FirstFrames();
   int count = 0;
   for (TileSpawnLocation* s : Spots())
     if (s->posX == 41 && s->posY == 40) {
@@ -136,7 +134,7 @@ TEST_F(TileGrowthTest, TwoTilesOpeningOntoOneCellMakeOneSpot) {
 
 TEST_F(TileGrowthTest, BadYawsAreReported) {
   Build(1);
-  world.Step();
+  FirstFrames();
   GameObject* g = world.Create("crooked");
   g->transform()->SetEulerAngles({0, 45, 0});
   auto* t = g->AddComponent<TerrainTile>();

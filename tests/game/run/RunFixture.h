@@ -201,6 +201,18 @@ class RunTest : public ::testing::Test {
     }
   }
 
+  // Kills every enemy as it appears until the wave has ended (or `limit` seconds passed).
+  void ClearWave(float limit = 600.0f) {
+    for (float t = 0; t < limit && waves->combat; t += 0.02f) {
+      for (const Ref<Enemy>& e : waves->currentEnemies.Snapshot())
+        if (e) e->Die();
+      world.Step();
+    }
+  }
+
+  // The first frames: the grid offers its spots, which register on the frame after.
+  void FirstFrames() { world.Steps(2); }
+
   // The offered spots, in the wave director's set order.
   std::vector<TileSpawnLocation*> Spots() const {
     std::vector<TileSpawnLocation*> out;
