@@ -4,6 +4,8 @@
 namespace tw {
 
 void RegisterGameComponents();
+// The engine's component types and the game's: what both programs call at start-up.
+void RegisterAllComponents();
 
 // One per subsystem folder, each defined in its own folder.
 void RegisterRunComponents();

@@ -11,14 +11,12 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#ifdef TW_UI_AVAILABLE
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRect.h"
-#endif
 
 namespace tw {
 namespace {
@@ -136,7 +134,6 @@ void BuildDemoScene(Scene& scene) {
   fire->gravity = -0.5f;
 }
 
-#ifdef TW_UI_AVAILABLE
 namespace {
 UIRect* Rect(GameObject* g, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
   auto* r = g->AddComponent<UIRect>();
@@ -188,14 +185,11 @@ void BuildDemoInterface(Scene& scene) {
   bt->fontSize = 22;
   bt->alignment = TextAlignment::Center;
 }
-#endif
 
 void AddDemoInterface(Renderer& renderer) {
-#ifdef TW_UI_AVAILABLE
   (void)renderer;
   BuildDemoInterface(Runtime::Current()->activeScene());
   return;
-#endif
   renderer.AddInterfacePass([](Renderer& r, OverlayBatch& batch) {
     Font* font = r.font();
     const float w = static_cast<float>(r.pixelWidth());

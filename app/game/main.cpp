@@ -20,22 +20,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlInputSource.h"
 #include "engine/render/Window.h"
+#include "game/GameComponents.h"
 
-#ifdef TW_CONTENT_LIBRARY
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRoot.h"
-#endif
-#ifdef TW_INPUT_SYSTEM
 #include "engine/input/InputSystem.h"
-#endif
-#ifdef TW_UI_AVAILABLE
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#endif
-#ifdef TW_PREFS
 #include "engine/storage/Prefs.h"
 #include "engine/storage/ProfileFiles.h"
-#endif
 
 #include <SDL2/SDL.h>
 
@@ -95,7 +88,6 @@ int main(int argc, char** argv) {
   const bool shotMode = !screenshot.empty();
   wo.vsync = !shotMode;
 
-#ifdef TW_PREFS
   // A screenshot run leaves the player's own profile alone unless told which to use.
   if (!shotMode || !profile.empty())
     tw::Prefs::Use(tw::OpenProfileStore(tw::ProfilePath(profile.empty() ? std::nullopt : std::optional(profile))));
@@ -104,9 +96,6 @@ int main(int argc, char** argv) {
     wo.width = std::max(320, tw::Prefs::GetInt("WindowWidth", wo.width));
     wo.height = std::max(240, tw::Prefs::GetInt("WindowHeight", wo.height));
   }
-#else
-  if (!profile.empty()) tw::Log::Info("tilewarden: no profile store in this build; --profile ignored");
-#endif
   (void)player;
 
   std::string error;
@@ -125,31 +114,19 @@ int main(int argc, char** argv) {
   // window's context while they are deleted.
   tw::Runtime runtime;
   tw::Random::InitState(haveSeed ? seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
-  tw::RegisterRenderComponents();
-  tw::ComponentRegistry::Register<tw::Camera>();
-#ifdef TW_UI_AVAILABLE
-  tw::RegisterUiComponents();
-#endif
+  tw::RegisterAllComponents();
 
   tw::SdlInputSource source(window.get());
   source.onResize = [&](int, int) {
-#ifdef TW_PREFS
     if (!window->fullscreen()) {
       tw::Prefs::SetInt("WindowWidth", window->width());
       tw::Prefs::SetInt("WindowHeight", window->height());
     }
-#endif
   };
-#ifdef TW_INPUT_SYSTEM
   runtime.AddOwnedSystem(std::make_unique<tw::InputSystem>(&source));
   const bool pollHere = false;
-#ifdef TW_UI_AVAILABLE
   // After the input, so that buttons see this frame's presses.
   runtime.AddOwnedSystem(std::make_unique<tw::UiSystem>());
-#endif
-#else
-  const bool pollHere = true;
-#endif
 
   auto* renderer = runtime.AddOwnedSystem(std::make_unique<tw::Renderer>(*window));
   if (!renderer->ok()) {
@@ -158,17 +135,12 @@ int main(int argc, char** argv) {
   }
 
   bool gameScene = false;
-#if defined(TW_CONTENT_LIBRARY) && defined(TW_GAME_AVAILABLE)
   tw::ContentLibrary library;
   const tw::ContentRoot root = tw::FindContentRoot(contentDir.empty() ? std::nullopt : std::optional(contentDir), argv[0]);
   if (!demo && root && std::filesystem::exists(root.path / "scenes" / "GameScene.json") && library.Open(root.path)) {
     library.InstallSceneBuilder(runtime);
     gameScene = runtime.LoadSceneNow("GameScene");
   }
-#else
-  // Without the game's classes its scene would load as empty shells.
-  if (!contentDir.empty()) tw::Log::Info("tilewarden: this build has no game library; --content ignored");
-#endif
   if (!gameScene) {
     tw::BuildDemoScene(runtime.activeScene());
     tw::AddDemoInterface(*renderer);

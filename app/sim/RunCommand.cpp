@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/sim/Registration.h"
+#include "game/GameComponents.h"
 #include "app/sim/SimCommands.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRoot.h"
@@ -48,7 +48,7 @@ int RunRun(const SimContext& context, const RunArgs& args) {
   } else {
     Prefs::Use(std::make_unique<MemoryProfileStore>());
   }
-  RegisterAllComponents();
+  tw::RegisterAllComponents();
   ContentLibrary library;
   if (!library.Open(root.path)) {
     for (const std::string& line : library.Errors()) std::fprintf(stderr, "%s\n", line.c_str());

@@ -2,7 +2,7 @@
 // each fault as one line on standard error. Exit 0 when the content is sound, 1 otherwise.
 #include <cstdio>
 
-#include "app/sim/Registration.h"
+#include "game/GameComponents.h"
 #include "app/sim/SimCommands.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRoot.h"
@@ -16,7 +16,7 @@ int RunValidate(const SimContext& context) {
     std::fprintf(stderr, "tilewarden-sim: %s\n", root.error.c_str());
     return 1;
   }
-  RegisterAllComponents();
+  tw::RegisterAllComponents();
   ContentLibrary library;
   library.SetLogErrors(false);
   library.Open(root.path);

@@ -1,11 +1,11 @@
 // Enemies walking a long branching path with statuses ticking (slow, burn, bleed,
 // regeneration): the cost of one frame for 1,000, 2,000 and 4,000 of them. The figures
 // are meant as ratios within one run: the cost should grow about linearly.
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -56,7 +56,8 @@ struct Battlefield {
       Waypoint* v = fork;
       const float side = kSpacing * static_cast<float>(b - kBranches / 2);
       for (int i = 1; i <= kBranchLength; ++i)
-        v = MakeWaypoint({side * static_cast<float>(i) / kBranchLength, 0, fork->transform()->position().z + kSpacing * i}, v);
+        v = MakeWaypoint(
+            {side * static_cast<float>(i) / kBranchLength, 0, fork->transform()->position().z + kSpacing * i}, v);
       entrances.push_back(v);
     }
   }
@@ -68,7 +69,8 @@ struct Battlefield {
       GameObject* g = Create("enemy");
       g->SetLayer(kEnemyLayer);
       // Spread along the first stretch so that they do not all stand on one point.
-      g->transform()->SetPosition(entrance->transform()->position() + glm::vec3(0, 0, 0.05f * static_cast<float>(i / 8)));
+      g->transform()->SetPosition(entrance->transform()->position() +
+                                  glm::vec3(0, 0, 0.05f * static_cast<float>(i / 8)));
       g->AddComponent<SphereCollider>()->isTrigger = true;
       auto* p = g->AddComponent<Pathfinder>();
       auto* e = g->AddComponent<Enemy>();
@@ -80,7 +82,7 @@ struct Battlefield {
       e->healthRegen = 5;
       e->SetStats();
       e->SetFirstSpawnPoint(entrance->GetNextWaypoint());
-      e->health -= 1000000;  // room to regenerate
+      e->health -= 1000000;                   // room to regenerate
       e->bleed = (i % 2 == 0) ? 1 << 24 : 0;  // half of them bleed, which blocks their regeneration
       e->burn = 1 << 24;
       e->AddSlow(0.3f);
@@ -111,9 +113,9 @@ void BM_EnemiesWalking(benchmark::State& state) {
       for (Enemy* e : field->enemies) e->AddSlow(0.2f);
   }
   state.counters["enemies"] = static_cast<double>(state.range(0));
-  state.counters["secondsPerEnemyFrame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["secondsPerEnemyFrame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   field.reset();
   Layers::Reset();
 }

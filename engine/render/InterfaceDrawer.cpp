@@ -3,7 +3,6 @@
 #include "engine/render/InterfaceDrawer.h"
 
 // Built only alongside engine/ui.
-#ifdef TW_UI_AVAILABLE
 
 #include <algorithm>
 #include <cmath>
@@ -107,4 +106,3 @@ void InterfaceDrawer::Draw(Renderer& r, OverlayBatch& batch) {
 
 }  // namespace tw
 
-#endif  // TW_UI_AVAILABLE

@@ -31,9 +31,7 @@
 
 #include "engine/core/Camera.h"
 #define TW_HAVE_CAMERA 1
-#ifdef TW_UI_AVAILABLE
 #include "engine/render/InterfaceDrawer.h"
-#endif
 
 namespace tw {
 namespace {
@@ -342,9 +340,7 @@ bool Renderer::Init() {
                         reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
   glBindVertexArray(0);
 
-#ifdef TW_UI_AVAILABLE
   passes_.push_back([](Renderer& r, OverlayBatch& b) { InterfaceDrawer::Draw(r, b); });
-#endif
   std::string fontError;
   font_ = Font::Load(&fontError);
   if (!font_) Log::Error("text: " + fontError + "; the interface is drawn without text");
@@ -709,6 +705,8 @@ void Renderer::InterfacePass() {
 }
 
 // [SECTION] Pixels out
+
+void Renderer::Finish() const { glFinish(); }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {
   const int w = width_, h = height_;

@@ -55,6 +55,8 @@ class Renderer final : public RuntimeSystem {
   // The whole frame at the window's current size (Draw calls it).
   void Render();
 
+  // Waits for the GL to finish the frame (timing in tests and benchmarks).
+  void Finish() const;
   const RenderStats& stats() const { return stats_; }
   RenderStats& mutableStats() { return stats_; }
 

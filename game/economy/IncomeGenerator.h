@@ -1,18 +1,29 @@
-// IncomeGenerator: a building that acts once at the start of every wave (GenerateIncome), driven by the
-// wave director. Its figures and neighbours come with the income buildings.
+// IncomeGenerator: pays gold at the start of every wave, driven by the wave director: a
+// fixed sum plus a sum per wave number. A house carries one; the haunted house is one.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/presentation/IncomeType.h"
 
 namespace tw {
 
-class IncomeGenerator final : public Component {
+class IncomeGenerator : public Component {
   TW_COMPONENT(IncomeGenerator)
 
  public:
-  // Waves in which it has acted.
-  int timesActed = 0;
+  // Authored.
+  int incomePerRound = 0;
+  float incomeTimesLevel = 0;
+  IncomeType myIncomeType = IncomeType::House;
 
-  void GenerateIncome();
+  // Gold paid so far.
+  int netGold = 0;
+
+  // Joins the wave director's generators.
+  void Start() override;
+  virtual void GenerateIncome();
+  void RemoveIncomeGeneration();
+
+  void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
 #include "engine/storage/Prefs.h"
+#include "game/economy/ManaBank.h"
 #include "game/enemies/MonsterManager.h"
 #include "game/enemies/SpawnManager.h"
 
@@ -111,7 +112,9 @@ void ResourceManager::AddPercentManaGathering(float percent) {
 
 void ResourceManager::UpgradeManaBankMaxMana(int addition) {
   manaBankBonusMana += addition;
-  // The banks raise the cap themselves once they exist; until then there are none.
+  // Each bank raises the cap itself, in the order they were built.
+  for (const Ref<Component>& c : manaBanks)
+    if (auto* bank = dynamic_cast<ManaBank*>(c.Get())) bank->UpgradeMaxMana(addition);
 }
 
 void ResourceManager::UpdateResourceText() {

@@ -71,7 +71,8 @@ void BattleCry::Cry() {
     }
   }
 
-  std::vector<Collider*> hits = Physics::OverlapSphere(at, cryRadius, enemyLayerMask.value, QueryTriggerInteraction::Collide);
+  std::vector<Collider*> hits =
+      Physics::OverlapSphere(at, cryRadius, enemyLayerMask.value, QueryTriggerInteraction::Collide);
   std::vector<Enemy*> reached;
   for (Collider* c : hits) {
     Enemy* e = c ? c->gameObject()->GetComponentInParent<Enemy>() : nullptr;

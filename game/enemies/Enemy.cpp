@@ -17,11 +17,11 @@
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/Model.h"
+#include "game/economy/ResourceManager.h"
 #include "game/enemies/BattleCry.h"
 #include "game/enemies/HealthBar.h"
 #include "game/enemies/MonsterManager.h"
 #include "game/enemies/SpawnManager.h"
-#include "game/economy/ResourceManager.h"
 #include "game/map/Pathfinder.h"
 #include "game/map/Waypoint.h"
 #include "game/presentation/AchievementManager.h"
@@ -502,7 +502,8 @@ void Enemy::DotUpdate(float dt) {
   }
   if (!dead && burning && timeSinceBurn <= 0 && dotTick <= 0) {
     const int old = burn;
-    const float k = std::max(MonsterManager::Current().burnSpeedDamagePercentBonus * currentSlowPercentage + 1.0f, 1.0f);
+    const float k =
+        std::max(MonsterManager::Current().burnSpeedDamagePercentBonus * currentSlowPercentage + 1.0f, 1.0f);
     burn = std::max(old - TruncToInt(tick.y * k), 0);
     const int c = old - burn;
     TakeDamage(TowerType::DOT, kDotHitBase, c / 2, c, c / 2, 0, 0, 0, 0, 0, 0);

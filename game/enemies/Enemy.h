@@ -3,12 +3,11 @@
 // fortify, bleed, burn, poison, regeneration), its death payout and its arrival.
 #pragma once
 #include <bitset>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/enemies/BattleCryTrigger.h"

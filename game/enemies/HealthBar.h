@@ -2,10 +2,9 @@
 // (health, armor, shield) over a trailing damage segment, plus fills for slow, haste
 // and fortify and icons with stack counts for bleed, burn and poison.
 #pragma once
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 

@@ -3,7 +3,6 @@
 #include "game/enemies/WalkAnimator.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -25,4 +25,8 @@ void AchievementManager::CheckTowerUnlocks() {}
 
 void AchievementManager::TowerLevel(int) {}
 
+void AchievementManager::FundResearchAchievement(int cost) { researchGoldFunded += cost; }
+
+void AchievementManager::NewDiscoveriesAchievement() { ++discoveries; }
+
 }  // namespace tw

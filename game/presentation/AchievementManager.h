@@ -26,6 +26,11 @@ class AchievementManager final : public Component {
   void CheckTowerTypesVictory();
   void CheckTowerUnlocks();
   void TowerLevel(int level);
+  // University reports: gold put into research, and each discovery.
+  void FundResearchAchievement(int cost);
+  void NewDiscoveriesAchievement();
+  int researchGoldFunded = 0;
+  int discoveries = 0;
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,44 +5,30 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Layers.h"
-#if TW_PHYSICS_AVAILABLE
 #include "engine/physics/PhysicsWorld.h"
-#endif
-#if TW_STORAGE_AVAILABLE
 #include "engine/storage/MemoryProfileStore.h"
 #include "engine/storage/Prefs.h"
-#endif
 
 namespace tw::testing {
 
 TestWorld::TestWorld(uint64_t seed) : runtime_(std::make_unique<Runtime>()) {
   Random::InitState(seed);
   Camera::SetScreenSize(1280, 720);
-#if TW_STORAGE_AVAILABLE
   // Every world starts from a fresh profile, so no test sees another's keys.
   Prefs::Use(std::make_unique<MemoryProfileStore>());
-#endif
-#if TW_INPUT_AVAILABLE
   input_ = std::make_unique<ScriptedInput>();
   inputSystem_ = runtime_->AddOwnedSystem(std::make_unique<InputSystem>(input_.get()));
-#endif
-#if TW_UI_AVAILABLE
   ui_ = runtime_->AddOwnedSystem(std::make_unique<UiSystem>());
-#endif
-#if TW_PHYSICS_AVAILABLE
   runtime_->AddOwnedSystem(std::make_unique<PhysicsWorld>());
-#endif
 }
 
 TestWorld::~TestWorld() {
   runtime_.reset();
   Random::ClearScript();
-#if TW_CONTENT_AVAILABLE
   if (content_) {
     content_.reset();
     Layers::Reset();
   }
-#endif
 }
 
 std::filesystem::path TestWorld::SourcePath(const std::string& relative) {
@@ -52,14 +38,12 @@ std::filesystem::path TestWorld::SourcePath(const std::string& relative) {
   return root / relative;
 }
 
-#if TW_CONTENT_AVAILABLE
 ContentLibrary& TestWorld::LoadContent(const std::filesystem::path& dir) {
   content_ = std::make_unique<ContentLibrary>();
   content_->Open(dir);
   content_->InstallSceneBuilder(*runtime_);
   return *content_;
 }
-#endif
 
 void TestWorld::Step(float delta) { runtime_->Frame(delta); }
 

@@ -9,16 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#if TW_CONTENT_AVAILABLE
 #include "engine/content/ContentLibrary.h"
-#endif
-#if TW_INPUT_AVAILABLE
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#endif
-#if TW_UI_AVAILABLE
 #include "engine/ui/UiSystem.h"
-#endif
 
 namespace tw::testing {
 
@@ -30,15 +24,11 @@ class TestWorld {
   Runtime& runtime() { return *runtime_; }
   Scene& scene() { return runtime_->activeScene(); }
   LogCapture& log() { return log_; }
-#if TW_INPUT_AVAILABLE
   // Scripted input takes effect at the next Step().
   ScriptedInput& input() { return *input_; }
   InputSystem& inputSystem() { return *inputSystem_; }
-#endif
-#if TW_UI_AVAILABLE
   // Routes the scripted pointer to buttons, sliders and toggles (after the input).
   UiSystem& ui() { return *ui_; }
-#endif
 
   // One frame of `delta` seconds of real time (the fixed step by default).
   void Step(float delta = 0.02f);
@@ -53,7 +43,6 @@ class TestWorld {
   // A path inside the source tree ("content", "tests/engine/content/fixtures/good").
   static std::filesystem::path SourcePath(const std::string& relative);
 
-#if TW_CONTENT_AVAILABLE
   // Opens a content folder (SourcePath("content") or a fixture folder) and makes scenes
   // load from it; register the component types first. Errors go to content().Errors()
   // and to the captured log. The layer names it sets are reset with the world.
@@ -62,22 +51,15 @@ class TestWorld {
   ContentLibrary& content() { return *content_; }
   // Makes scenes/<name>.json the active scene at once; false when it could not be built.
   bool LoadScene(const std::string& name) { return runtime_->LoadSceneNow(name); }
-#endif
 
  private:
   LogCapture log_;
-#if TW_CONTENT_AVAILABLE
   // Outlives the runtime: live objects may still hold Refs to its templates.
   std::unique_ptr<ContentLibrary> content_;
-#endif
-#if TW_INPUT_AVAILABLE
   // Outlives the runtime, whose InputSystem pulls from it.
   std::unique_ptr<ScriptedInput> input_;
   InputSystem* inputSystem_ = nullptr;
-#endif
-#if TW_UI_AVAILABLE
   UiSystem* ui_ = nullptr;
-#endif
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -1,20 +1,20 @@
 // A small world for enemy tests: the managers an enemy talks to, a straight path of
 // waypoints along +x ending at the base, and enemies made in code.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/economy/ResourceManager.h"
 #include "game/enemies/BattleCry.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/HealthBar.h"
 #include "game/enemies/MonsterManager.h"
 #include "game/enemies/SpawnManager.h"
-#include "game/economy/ResourceManager.h"
 #include "game/map/Pathfinder.h"
 #include "game/map/Waypoint.h"
 #include "game/presentation/DamageTracker.h"
