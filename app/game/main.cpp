@@ -19,8 +19,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Window.h"
 #include "game/GameComponents.h"
+#include "game/players/Player.h"
+#include "game/players/PlayerTurn.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRoot.h"
@@ -96,7 +99,15 @@ int main(int argc, char** argv) {
     wo.width = std::max(320, tw::Prefs::GetInt("WindowWidth", wo.width));
     wo.height = std::max(240, tw::Prefs::GetInt("WindowHeight", wo.height));
   }
-  (void)player;
+  // A sim player may play the run on screen (tools, screen tests, demos).
+  std::unique_ptr<tw::Player> bot;
+  if (!player.empty()) {
+    bot = tw::Player::Make(player);
+    if (!bot) {
+      std::fprintf(stderr, "tilewarden: unknown player \"%s\"\n", player.c_str());
+      return 2;
+    }
+  }
 
   std::string error;
   std::unique_ptr<tw::Window> window = tw::Window::Open(wo, &error);
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
     }
   };
   runtime.AddOwnedSystem(std::make_unique<tw::InputSystem>(&source));
+  runtime.AddOwnedSystem(std::make_unique<tw::PhysicsWorld>());
   const bool pollHere = false;
   // After the input, so that buttons see this frame's presses.
   runtime.AddOwnedSystem(std::make_unique<tw::UiSystem>());
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
     float dt = shotMode ? shotStep : std::chrono::duration<float>(now - last).count();
     last = now;
     const auto t0 = Clock::now();
+    if (bot) tw::PlayerTurn(*bot);
     runtime.Frame(dt);
     tw::RenderStats& s = renderer->mutableStats();
     const double total = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -16,6 +16,7 @@
 #include "engine/storage/SqliteProfileStore.h"
 #include "game/players/HeadlessRun.h"
 #include "game/players/Player.h"
+#include "game/towers/TowerPlacement.h"
 
 namespace tw::sim {
 namespace {
@@ -28,6 +29,8 @@ struct RunArgs {
   bool fresh = false;
   std::string player = "tiles";
   bool json = false;
+  std::string place;
+  bool unbreakableBase = false;
 };
 
 int RunRun(const SimContext& context, const RunArgs& args) {
@@ -59,6 +62,18 @@ int RunRun(const SimContext& context, const RunArgs& args) {
   options.seed = args.seed;
   options.waves = args.waves;
   options.player = args.player;
+  options.unbreakableBase = args.unbreakableBase;
+  std::vector<PlacementOrder> placements;
+  if (!args.place.empty()) {
+    std::string error;
+    if (!TowerPlacement::ReadOrders(args.place, placements, error)) {
+      std::fprintf(stderr, "tilewarden-sim: %s\n", error.c_str());
+      return 2;
+    }
+    options.onWaveStart = [&library, &placements](int wave) {
+      TowerPlacement::PlaceForWave(library, placements, wave);
+    };
+  }
   const HeadlessRunResult r = PlayHeadlessRun(library, options);
   if (!r.ok) {
     std::fprintf(stderr, "tilewarden-sim: %s\n", r.error.c_str());
@@ -119,6 +134,10 @@ void AddRunCommand(CLI::App& app, SimContext& context) {
   profile->excludes(fresh);
   cmd->add_option("--player", args->player, "Who plays")->check(CLI::IsMember(Player::Names()));
   cmd->add_flag("--json", args->json, "Print the summary as one JSON object");
+  cmd->add_flag("--unbreakable-base", args->unbreakableBase,
+                "Raise the base's maximum so far that the run cannot be lost (for timing whole runs)");
+  cmd->add_option("--place", args->place, "Towers to place: lines \"wave kind cellX cellY\" (world cells)")
+      ->check(CLI::ExistingFile);
   cmd->callback([&context, args] { context.exitCode = RunRun(context, *args); });
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/economy/ManaBank.h"
 #include "game/enemies/MonsterManager.h"
 #include "game/enemies/SpawnManager.h"
@@ -19,6 +21,15 @@ int SumKeys(const char* prefix, int count) {
   for (int i = 1; i <= count; ++i) sum += Prefs::GetInt(std::string(prefix) + std::to_string(i), 0);
   return sum;
 }
+
+void Show(const Ref<Label>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+// A bar of n mana is n / u wide and 0.25 high in its frame's units.
+void SetBar(const Ref<Image>& bar, float width) {
+  if (bar) bar->SetSize({width, 0.25f});
+}
 }  // namespace
 
 void ResourceManager::Reflect(FieldVisitor& v) {
@@ -28,6 +39,12 @@ void ResourceManager::Reflect(FieldVisitor& v) {
   Field(v, "manaGatherRate", manaGatherRate);
   Field(v, "manaMaxRegenPercent", manaMaxRegenPercent);
   Field(v, "manaHUDObject", manaHUDObject);
+  Field(v, "goldText", goldText);
+  Field(v, "manaText", manaText);
+  Field(v, "manaHUDText", manaHUDText);
+  Field(v, "manaBar", manaBar);
+  Field(v, "manaLossBar", manaLossBar);
+  Field(v, "maskBar", maskBar);
 }
 
 void ResourceManager::Awake() { instance = this; }
@@ -51,6 +68,7 @@ void ResourceManager::Update() {
   if (manaLoss > static_cast<float>(mana)) {
     manaLoss = mathf::Clamp(manaLoss - Time::deltaTime * u, static_cast<float>(mana), manaLoss);
     manaLossBarWidth = manaLoss / u;
+    SetBar(manaLossBar, manaLossBarWidth);
   }
   if (manaTimer <= 0) {
     AddMana(manaGen);
@@ -97,7 +115,14 @@ void ResourceManager::AddMaxMana(int amount) {
   const float u = BarUnit();
   maskBarWidth = static_cast<float>(maxMana) / u;
   maskBarScaleX = maxMana != 0 ? u * 200.0f / static_cast<float>(maxMana) : 0.0f;
+  ShowMask();
   UpdateResourceText();
+}
+
+void ResourceManager::ShowMask() {
+  if (!maskBar) return;
+  maskBar->transform()->SetLocalScale({maskBarScaleX, 50.0f, 10.0f});
+  SetBar(maskBar, maskBarWidth);
 }
 
 void ResourceManager::UpdateManaGatherRate(int addedGatherRate) {
@@ -123,12 +148,17 @@ void ResourceManager::UpdateResourceText() {
   manaString = "法力: " + std::to_string(mana) + "/" + std::to_string(maxMana) + " (+" + std::to_string(shownRate) +
                "/s)";
   manaBarWidth = static_cast<float>(mana) / BarUnit();
+  Show(goldText, goldString);
+  Show(manaText, manaString);
+  SetBar(manaBar, manaBarWidth);
 }
 
 void ResourceManager::SetManaBar() {
   const float u = BarUnit();
   maskBarScaleX = maxMana != 0 ? u * 200.0f / static_cast<float>(maxMana) : 0.0f;
   maskBarWidth = manaLossBarWidth = static_cast<float>(maxMana) / u;
+  ShowMask();
+  SetBar(manaLossBar, manaLossBarWidth);
   UpdateResourceText();
 }
 
@@ -141,6 +171,7 @@ void ResourceManager::UpdateManaHUD() {
   if (text.size() >= 2) {
     if (manaHUDObject) manaHUDObject->SetActive(true);
     manaHUDString = text;
+    Show(manaHUDText, manaHUDString);
   }
 }
 

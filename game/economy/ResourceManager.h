@@ -8,6 +8,9 @@
 
 namespace tw {
 
+class Label;
+class Image;
+
 class ResourceManager final : public Component {
   TW_COMPONENT(ResourceManager)
 
@@ -27,6 +30,10 @@ class ResourceManager final : public Component {
   std::vector<Ref<Component>> manaBanks;
   int manaBankBonusMana = 0;
   Ref<GameObject> manaHUDObject;
+  // The HUD's labels and the mana bar: fill, trailing loss and frame (its children are
+  // the two fills, so the frame's scale sizes them too).
+  Ref<Label> goldText, manaText, manaHUDText;
+  Ref<Image> manaBar, manaLossBar, maskBar;
 
   // The texts and bar widths shown (also kept here for tools and tests).
   std::string goldString, manaString, manaHUDString;
@@ -55,6 +62,10 @@ class ResourceManager final : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  // The frame of the mana bar: its scale and width.
+  void ShowMask();
 };
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Label.h"
 #include "game/cards/CardManager.h"
 #include "game/economy/House.h"
 #include "game/economy/IncomeGenerator.h"
@@ -29,6 +30,8 @@ void SpawnManager::Reflect(FieldVisitor& v) {
   Field(v, "initialSpawns", initialSpawns);
   Field(v, "lastLevel", lastLevel);
   Field(v, "cardDrawFrequency", cardDrawFrequency);
+  Field(v, "levelText", levelText);
+  Field(v, "scoreText", scoreText);
   Field(v, "level1Enemy", level1Enemy, kFieldRequired);
   Field(v, "level3Enemy", level3Enemy, kFieldRequired);
   Field(v, "level5Enemy", level5Enemy, kFieldRequired);
@@ -62,8 +65,8 @@ void SpawnManager::OnDestroy() {
 void SpawnManager::Start() {
   for (const Ref<Waypoint>& w : initialSpawns)
     if (w) spawnPoints.Add(w);
-  levelString = "关卡: " + std::to_string(level);
-  scoreString = "分数: 0";
+  ShowLevel();
+  ShowScore(0);
   cardDrawFrequency = 3 - Prefs::GetInt("CardFreq1", 0) - Prefs::GetInt("CardFreq2", 0);
   baseRepairChance = static_cast<float>(
       34 * (Prefs::GetInt("TowerRepair1", 0) + Prefs::GetInt("TowerRepair2", 0) + Prefs::GetInt("TowerRepair3", 0)));
@@ -87,7 +90,7 @@ void SpawnManager::StartNextWave() {
   if (run && r <= baseRepairChance * static_cast<float>(damaged)) run->RepairTower(10);
 
   ++level;
-  levelString = "关卡: " + std::to_string(level);
+  ShowLevel();
   if (level == 15 || level == 25 || level == 35 || level == 45) SpawnBoss(level);
 
   if (MusicManager* music = MusicManager::instance.Get()) {
@@ -234,7 +237,7 @@ void SpawnManager::EndWave() {
   GameManager* run = GameManager::instance.Get();
   const int mode = run ? run->gameMode : 1;
   Prefs::SetInt("XP", Prefs::GetInt("XP", 0) + level * mode);
-  scoreString = "分数: " + std::to_string(mode * GameManager::NaturalSum(level));
+  ShowScore(mode * GameManager::NaturalSum(level));
   if (level >= lastLevel) {
     if (run) run->Victory();
     return;
@@ -259,6 +262,16 @@ void SpawnManager::EndWave() {
     if (AchievementManager* a = AchievementManager::instance.Get()) a->UnlockAchievement("NoMorePaths");
     StartNextWave();
   }
+}
+
+void SpawnManager::ShowLevel() {
+  levelString = "关卡: " + std::to_string(level);
+  if (levelText) levelText->text = levelString;
+}
+
+void SpawnManager::ShowScore(int score) {
+  scoreString = "分数: " + std::to_string(score);
+  if (scoreText) scoreText->text = scoreString;
 }
 
 void SpawnManager::ShowSpawnUIs(bool state) {

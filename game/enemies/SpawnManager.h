@@ -21,6 +21,7 @@ class House;
 class IncomeGenerator;
 class University;
 class Mine;
+class Label;
 
 class SpawnManager final : public Component {
   TW_COMPONENT(SpawnManager)
@@ -51,6 +52,8 @@ class SpawnManager final : public Component {
       level32Enemy, level36Enemy, level38Enemy, level40Enemy;
   Ref<GameObject> level15Boss, level25Boss, level35Boss, level45Boss;
 
+  // The HUD's wave and score labels, and their texts as written (for headless runs).
+  Ref<Label> levelText, scoreText;
   std::string levelString = "关卡: 0";
   std::string scoreString = "分数: 0";
 
@@ -77,6 +80,8 @@ class SpawnManager final : public Component {
 
  private:
   Task SpawnTask(int budget);
+  void ShowLevel();
+  void ShowScore(int score);
 };
 
 }  // namespace tw

@@ -28,6 +28,8 @@ namespace {
 
 // A run that neither ends nor stops (a broken scene) is cut off here, in game seconds.
 constexpr double kSimSecondsLimit = 4.0 * 3600.0;
+// Whole points: more than every enemy of a 45-wave run could take from it.
+constexpr int kUnbreakableBasePoints = 1000000;
 
 class StateHash {
  public:
@@ -127,6 +129,7 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
   const float step = Time::fixedDeltaTime;
   int lastLevel = waves->level;
   int completed = 0;
+  bool baseRaised = false;
   for (;;) {
     const Counters before = now();
     if (!run->gameOver && !run->won && !waves->combat && run->health > 0) {
@@ -151,8 +154,14 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
       result.waves.push_back(w);
       waveStart = before;
       waveOpen = true;
+      if (options.onWaveStart) options.onWaveStart(waves->level);
     }
     runtime.Frame(step);
+    // After the first frame, whose Start set the base's health from the profile.
+    if (options.unbreakableBase && !baseRaised) {
+      run->IncreaseTowerHealth(kUnbreakableBasePoints);
+      baseRaised = true;
+    }
     // A wave with no spot left to grow starts the next one itself, in the same frame.
     const bool ended = !waves->combat || waves->level != lastLevel;
     if (wasCombat && ended && !run->gameOver) {

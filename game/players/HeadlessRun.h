@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct HeadlessRunOptions {
   // Stop after this many completed waves (0: play to the end).
   int waves = 0;
   std::string player = "tiles";
+  // Called once as each wave starts, with its number, before its first frame (tools
+  // place towers here: `run --place`).
+  std::function<void(int wave)> onWaveStart;
+  // Raises the base's maximum so far on the first frame that no run can bring it down:
+  // for measuring whole runs with players that build nothing.
+  bool unbreakableBase = false;
 };
 
 struct WaveSummary {

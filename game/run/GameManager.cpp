@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/ads/AndroidAdLib.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/map/TerrainTile.h"
@@ -26,6 +28,15 @@ namespace {
 
 void SetActive(const Ref<GameObject>& g, bool on) {
   if (g) g->SetActive(on);
+}
+
+void Show(const Ref<Label>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+// Bars are 0.25 high in their frame's units; the frame's scale makes them long and thick.
+void SetBar(const Ref<Image>& bar, float width) {
+  if (bar) bar->SetSize({width, 0.25f});
 }
 
 // The profile prefixes of the per-kind damage unlocks, in the order they are applied.
@@ -65,6 +76,17 @@ void GameManager::Reflect(FieldVisitor& v) {
   Field(v, "ResourceManager", resourceManagerObject);
   Field(v, "AreYouSureSeeGeTime", AreYouSureSeeGeTime);
   Field(v, "GameTimeSpeed", GameTimeSpeed);
+  Field(v, "healthText", healthText);
+  Field(v, "maskBar", maskBar);
+  Field(v, "healthBar", healthBar);
+  Field(v, "healthLossBar", healthLossBar);
+  Field(v, "levelsCompletedText", levelsCompletedText);
+  Field(v, "xpGainText", xpGainText);
+  Field(v, "newRecordText", newRecordText);
+  Field(v, "vicLevelsText", vicLevelsText);
+  Field(v, "vicLevelXpText", vicLevelXpText);
+  Field(v, "vicXpBonusText", vicXpBonusText);
+  Field(v, "vicNewRecordText", vicNewRecordText);
   Field(v, "dotTick", dotTick);
   Field(v, "hauntedHouseEfficiency", hauntedHouseEfficiency);
   Field(v, "universityBonus", universityBonus);
@@ -154,6 +176,7 @@ void GameManager::Update() {
   if (healthLoss > static_cast<float>(health)) {
     healthLoss = mathf::Clamp(healthLoss - 4.0f * Time::deltaTime, static_cast<float>(health), healthLoss);
     healthLossBarWidth = healthLoss / 10.0f;
+    SetBar(healthLossBar, healthLossBarWidth);
   }
 }
 
@@ -161,12 +184,19 @@ void GameManager::SetHealthBar() {
   maskBarScale = {static_cast<float>(maxHealth > 0 ? 2000 / maxHealth : 0), 50.0f, 10.0f};
   maskBarWidth = static_cast<float>(maxHealth) / 10.0f;
   healthLossBarWidth = static_cast<float>(health) / 10.0f;
+  // The fills are children of the frame, so its scale keeps the whole bar one length on
+  // screen whatever the maximum.
+  if (maskBar) maskBar->transform()->SetLocalScale(maskBarScale);
+  SetBar(maskBar, maskBarWidth);
+  SetBar(healthLossBar, healthLossBarWidth);
   UpdateHealthText();
 }
 
 void GameManager::UpdateHealthText() {
   healthString = "巨塔生命值: " + std::to_string(health / 10) + "/" + std::to_string(maxHealth / 10);
   healthBarWidth = static_cast<float>(health) / 10.0f;
+  Show(healthText, healthString);
+  SetBar(healthBar, healthBarWidth);
 }
 
 void GameManager::TakeDamage(int damage) {
@@ -218,6 +248,9 @@ void GameManager::GameOver() {
   Prefs::SetInt("XP", Prefs::GetInt("XP", 0) + bonus);
   levelsCompletedString = "保卫到第 " + std::to_string(completed) + " 个关卡";
   xpGainString = "+" + std::to_string(shown) + " 经验";
+  Show(newRecordText, newRecordString);
+  Show(levelsCompletedText, levelsCompletedString);
+  Show(xpGainText, xpGainString);
 }
 
 void GameManager::Victory() {
@@ -244,6 +277,10 @@ void GameManager::Victory() {
   vicLevelsString = "保卫了所有 " + std::to_string(last) + " 关卡";
   vicLevelXpString = "+" + std::to_string(shown) + " 经验";
   vicXpBonusString = "+" + std::to_string(victoryBonus) + " 经验";
+  Show(vicNewRecordText, vicNewRecordString);
+  Show(vicLevelsText, vicLevelsString);
+  Show(vicLevelXpText, vicLevelXpString);
+  Show(vicXpBonusText, vicXpBonusString);
 }
 
 void GameManager::GameOverQuit() {

@@ -18,6 +18,8 @@ namespace tw {
 
 class TileManager;
 class SpawnManager;
+class Label;
+class Image;
 class TerrainTile;
 class Waypoint;
 
@@ -42,6 +44,11 @@ class GameManager final : public Component {
   Ref<GameObject> resourceManagerObject;
   Ref<GameObject> AreYouSureSeeGeTime;
   Ref<GameObject> GameTimeSpeed;
+  // The HUD's base bar and the end screens' labels; each may be left out of a scene.
+  Ref<Label> healthText;
+  Ref<Image> maskBar, healthBar, healthLossBar;
+  Ref<Label> levelsCompletedText, xpGainText, newRecordText;
+  Ref<Label> vicLevelsText, vicLevelXpText, vicXpBonusText, vicNewRecordText;
 
   int gameMode = 3;
   bool gameOver = false;
@@ -60,7 +67,8 @@ class GameManager final : public Component {
   int baseHits = 0;
   bool won = false;
 
-  // The texts the HUD and end screens show (kept here as well, for tools and tests).
+  // The texts the HUD and end screens show, as written to the labels (kept here as well,
+  // for tools and headless runs).
   std::string healthString;
   std::string levelsCompletedString, xpGainString, newRecordString;
   std::string vicLevelsString, vicLevelXpString, vicXpBonusString, vicNewRecordString;

@@ -1,6 +1,9 @@
 // Placing a tower of a kind at a ground cell, as the build flow does.
 #include "game/towers/TowerPlacement.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -67,6 +70,58 @@ std::optional<float> TowerPlacement::GroundHeight(int cellX, int cellY) {
   if (!hit.collider || !hit.collider->gameObject() || hit.collider->gameObject()->layer() != grass)
     return std::nullopt;
   return hit.point.y;
+}
+
+bool TowerPlacement::ReadOrders(const std::filesystem::path& file, std::vector<PlacementOrder>& out,
+                                std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  const auto names = EnumNames<TowerType>::Get();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const auto where = [&] { return file.string() + ":" + std::to_string(number) + ": "; };
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    PlacementOrder o;
+    std::string kind, rest;
+    if (!(fields >> o.wave >> kind >> o.cellX >> o.cellY) || (fields >> rest)) {
+      error = where() + "expected \"wave kind cellX cellY\", got \"" + line + "\"";
+      return false;
+    }
+    if (o.wave < 1) {
+      error = where() + "the wave must be 1 or more, got " + std::to_string(o.wave);
+      return false;
+    }
+    size_t k = 0;
+    while (k < names.size() && kind != names[k]) ++k;
+    if (k == names.size() || TemplatePath(static_cast<TowerType>(k)).empty()) {
+      error = where() + "no tower kind named \"" + kind + "\"";
+      return false;
+    }
+    o.kind = static_cast<TowerType>(k);
+    out.push_back(o);
+  }
+  return true;
+}
+
+int TowerPlacement::PlaceForWave(ContentLibrary& content, const std::vector<PlacementOrder>& orders, int wave) {
+  int placed = 0;
+  for (const PlacementOrder& o : orders) {
+    if (o.wave != wave) continue;
+    const std::string what = std::string(EnumNames<TowerType>::Get()[static_cast<size_t>(o.kind)]) + " at (" +
+                             std::to_string(o.cellX) + ", " + std::to_string(o.cellY) + ")";
+    const std::optional<float> height = GroundHeight(o.cellX, o.cellY);
+    if (!height) {
+      Log::Error("Cannot place " + what + ": no grass there");
+      continue;
+    }
+    if (Place(content, o.kind, o.cellX, o.cellY, *height)) ++placed;
+  }
+  return placed;
 }
 
 }  // namespace tw

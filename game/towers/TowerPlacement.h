@@ -5,8 +5,10 @@
 // Ground cells are the one-unit squares towers stand on, named by their world x and z
 // (cellX east, cellY north); a cell's height is that of the grass under it.
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -17,6 +19,13 @@ namespace tw {
 class ContentLibrary;
 class GameObject;
 class Tower;
+
+// One line of a placement list: a tower of `kind` at a cell when wave `wave` starts.
+struct PlacementOrder {
+  int wave = 0;
+  TowerType kind = TowerType::Crossbow;
+  int cellX = 0, cellY = 0;
+};
 
 class TowerPlacement {
  public:
@@ -34,6 +43,14 @@ class TowerPlacement {
   // The height of the grass at a cell (a ray down onto the "Grass" layer); none when the
   // cell has no grass (off the map, or a path cell).
   static std::optional<float> GroundHeight(int cellX, int cellY);
+
+  // Reads a placement list: one "wave kind cellX cellY" per line ("3 Morter 2 -1"), kinds
+  // by name; blank lines and lines starting with '#' are skipped. False, with `error` as
+  // "FILE:LINE: what", on the first bad line or an unreadable file.
+  static bool ReadOrders(const std::filesystem::path& file, std::vector<PlacementOrder>& out, std::string& error);
+  // Places the orders of `wave` on the grass of their cells, free of charge; an order
+  // whose cell has no grass is logged and skipped. Returns how many were placed.
+  static int PlaceForWave(ContentLibrary& content, const std::vector<PlacementOrder>& orders, int wave);
 };
 
 }  // namespace tw
