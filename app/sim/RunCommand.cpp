@@ -94,6 +94,11 @@ int RunRun(const SimContext& context, const RunArgs& args) {
   out["enemiesKilled"] = r.enemiesKilled;
   out["enemiesLeaked"] = r.enemiesLeaked;
   out["xpEarned"] = r.xpEarned;
+  out["towersBuilt"] = r.towersBuilt;
+  out["buildingsBuilt"] = r.buildingsBuilt;
+  out["kindsBuilt"] = r.kindsBuilt.size();
+  out["kinds"] = r.kindsBuilt;
+  out["goldSpent"] = r.goldSpent;
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.stateHash));
   out["stateHash"] = hash;

@@ -61,11 +61,14 @@ class LateWave {
     resources = s.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
     Instantiate(Content().GetTemplate("templates/towers/TowerManager.json"), {0, 0, 0}, glm::quat(1, 0, 0, 0));
     const float length = kPathLength;
-    // The path: one long row of path cells and waypoints every 10 units to the base.
-    GameObject* cells = s.CreateObject("path");
-    cells->SetLayer(Layers::NameToLayer("Path"));
-    cells->transform()->SetPosition({length / 2, -0.5f, 0});
-    cells->AddComponent<BoxCollider>()->size = {length, 1, 1};
+    // The path: one row of one-unit path cells, as tiles make them, and waypoints every
+    // 10 units to the base.
+    for (int x = 0; x < static_cast<int>(length); ++x) {
+      GameObject* cell = s.CreateObject("path");
+      cell->SetLayer(Layers::NameToLayer("Path"));
+      cell->transform()->SetPosition({static_cast<float>(x), -0.5f, 0});
+      cell->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
     const int points = static_cast<int>(length / 10.0f) + 1;
     for (int i = 0; i < points; ++i) {
       GameObject* g = s.CreateObject("wp");

@@ -54,7 +54,7 @@ class Component : public Object {
   virtual void FixedUpdate() { skipFixed_ = true; }
   virtual void Update() { skipUpdate_ = true; }
   virtual void LateUpdate() { skipLate_ = true; }
-  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerEnter(Collider*) { ignoresTriggers_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -76,6 +76,10 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // Learned from the first trigger event it was sent: the component keeps the default
+  // OnTriggerEnter, so physics may stop checking triggers that only such components hear.
+  bool ignoresTriggerEvents() const { return ignoresTriggers_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
@@ -90,6 +94,7 @@ class Component : public Object {
   bool skipUpdate_ = false;
   bool skipFixed_ = false;
   bool skipLate_ = false;
+  bool ignoresTriggers_ = false;
   size_t updIndex_ = static_cast<size_t>(-1);
 };
 

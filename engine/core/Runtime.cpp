@@ -141,6 +141,13 @@ void Runtime::Dispatch(int which) {
         if (!c->skipLate_ && c->isActiveAndEnabled()) c->LateUpdate();
         break;
     }
+    // Each default hook marks itself once called: a component that keeps all three
+    // (a collider, a transform, a ground cell) leaves the list, so frames cost what moves.
+    if (c->skipFixed_ && c->skipUpdate_ && c->skipLate_) {
+      updatables_[i] = nullptr;
+      c->updIndex_ = static_cast<size_t>(-1);
+      updatablesDirty_ = true;
+    }
   }
 }
 

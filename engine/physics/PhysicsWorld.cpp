@@ -39,6 +39,9 @@ struct PhysicsBody {
   std::unique_ptr<btConvexInternalShape> shape;
   // Triggers: the join numbers of what overlapped at the last check, ascending.
   std::vector<uint64_t> touching;
+  // Triggers whose object's components all ignore trigger events: how many components
+  // the object had when that was found (0: still checked).
+  size_t quietWith = 0;
 };
 
 namespace {
@@ -150,6 +153,8 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsBody*> triggers;  // ascending join order
   uint64_t nextSeq = 1;
   uint64_t syncedGlobal = 0;
+  // Bodies brought up to date since the last fixed step: what wore the tree down.
+  int movedSinceStep = 0;
   bool needsScan = false;
 
   // The one query object, with its shapes reused from query to query.
@@ -224,6 +229,7 @@ struct PhysicsWorld::Impl {
       world.updateSingleAabb(&b.object);
     }
     e.version = e.transform->version();
+    ++movedSinceStep;
   }
 
   void Sync(bool full) {
@@ -273,8 +279,10 @@ void PhysicsWorld::BeforeFixedStep() {
   impl_->Sync(true);
   // Objects that move every step wear the tree down; a few re-insertions per step keep
   // ray descents short (the broadphase would do this only when it looks for pairs).
+  // Resting colliders (a map's ground) wear nothing, so the work follows the movers.
   btDbvt& moving = impl_->broadphase.m_sets[0];
-  moving.optimizeIncremental(1 + moving.m_leaves / 8);
+  moving.optimizeIncremental(1 + std::min(impl_->movedSinceStep, moving.m_leaves) / 8);
+  impl_->movedSinceStep = 0;
 }
 void PhysicsWorld::AfterFixedStep() {
   if (!impl_->triggers.empty()) DispatchTriggerEvents();
@@ -540,6 +548,12 @@ void PhysicsWorld::DispatchTriggerEvents() {
       t->touching.clear();
       continue;
     }
+    // Nobody on the object hears trigger events (enemies, chests): no check, unless
+    // a component came or went since; contacts then count afresh.
+    if (t->quietWith != 0) {
+      if (t->collider->gameObject()->components().size() == t->quietWith) continue;
+      t->quietWith = 0;
+    }
     impl.found.clear();
     OverlapCollector cb;
     cb.self = &t->object;
@@ -572,6 +586,14 @@ void PhysicsWorld::DispatchTriggerEvents() {
       if (!live()) break;
       Component* c = h.Get();
       if (c && c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+    }
+    if (!live() || !trigger->body_) continue;
+    const auto& components = trigger->gameObject()->components();
+    const bool quiet = std::all_of(components.begin(), components.end(),
+                                   [](const std::unique_ptr<Component>& c) { return c->ignoresTriggerEvents(); });
+    if (quiet) {
+      trigger->body_->quietWith = components.size();
+      trigger->body_->touching.clear();
     }
   }
 }

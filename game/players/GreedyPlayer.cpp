@@ -94,7 +94,10 @@ bool GreedyPlayer::FinishOpenPanel() {
     const char* line = mix.shield >= mix.armor && mix.shield >= mix.health ? "shieldFund"
                        : mix.armor >= mix.health                         ? "armorFund"
                                                                          : "healthFund";
-    while (u && u->FundingCost() <= Gold() / 4 && PlayerHands::PressPanelButton(ui->gameObject(), line)) {
+    // A few steps a wave; each press that the university cannot take ends it.
+    for (int i = 0; i < 5 && u && u->FundingCost() <= Gold() / 4; ++i) {
+      const int before = u->FundingCost();
+      if (!PlayerHands::PressPanelButton(ui->gameObject(), line) || u->FundingCost() == before) break;
     }
     PlayerHands::PressPanelButton(ui->gameObject(), "CloseButton");
     return true;

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Prefs.h"
+#include "game/economy/BuildingManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/SpawnManager.h"
@@ -193,6 +194,12 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
   result.enemiesKilled = kills();
   result.enemiesLeaked = run->baseHits;
   result.xpEarned = Prefs::GetInt("XP", 0) - xpBefore;
+  if (const BuildingManager* b = BuildingManager::instance.Get()) {
+    result.towersBuilt = b->towersBuilt;
+    result.buildingsBuilt = b->buildingsBuilt;
+    result.goldSpent = b->goldSpent;
+    result.kindsBuilt = b->kindsBuilt;
+  }
   result.stateHash = HashState(run, waves, ResourceManager::instance.Get(), tiles);
   result.simSeconds = Time::time;
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

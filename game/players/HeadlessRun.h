@@ -36,6 +36,10 @@ struct HeadlessRunResult {
   int wavesCompleted = 0;
   int baseHealth = 0, maxBaseHealth = 0, gold = 0, mana = 0;
   int enemiesSpawned = 0, enemiesKilled = 0, enemiesLeaked = 0, xpEarned = 0;
+  // What the player built through build mode: towers placed, the kinds of towers and
+  // buildings (template names, in the order first built), and the gold it paid.
+  int towersBuilt = 0, buildingsBuilt = 0, goldSpent = 0;
+  std::vector<std::string> kindsBuilt;
   uint64_t stateHash = 0;
   double simSeconds = 0, wallSeconds = 0;
   std::vector<WaveSummary> waves;

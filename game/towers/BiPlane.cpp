@@ -2,7 +2,6 @@
 #include "game/towers/BiPlane.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"

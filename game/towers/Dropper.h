@@ -6,9 +6,8 @@
 //   | every frame      | new wave? SetDropPoints; aim and learn; per-second mana;   |
 //   |                  | shot timer; Fire only during a wave                        |
 #pragma once
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "game/towers/Tower.h"
 

@@ -2,7 +2,6 @@
 #include "game/towers/Morter.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/math/Rotation.h"

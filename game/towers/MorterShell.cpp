@@ -61,7 +61,8 @@ void MorterShell::CheckForHits() {
 void MorterShell::OnHit(const RaycastHit&) {
   const glm::vec3 p = transform()->position();
   // An enemy with two colliders in the blast is hit twice.
-  for (Collider* c : Physics::OverlapSphere(p, blastRadius, layersAffectedByBlast.value, QueryTriggerInteraction::Collide))
+  for (Collider* c :
+       Physics::OverlapSphere(p, blastRadius, layersAffectedByBlast.value, QueryTriggerInteraction::Collide))
     DamageCollider(c);
   if (explosion) Instantiate(explosion.Get(), p, glm::quat(1, 0, 0, 0));
   EndShot();

@@ -58,9 +58,9 @@ void Sawblade::AlterCourse() {
 }
 
 void Sawblade::CheckForHits() {
-  const std::vector<Collider*> found = Physics::OverlapBox(transform()->position(), glm::vec3(kHalfSize),
-                                                           glm::quat(1, 0, 0, 0), layermask.value,
-                                                           QueryTriggerInteraction::Collide);
+  const std::vector<Collider*> found =
+      Physics::OverlapBox(transform()->position(), glm::vec3(kHalfSize), glm::quat(1, 0, 0, 0), layermask.value,
+                          QueryTriggerInteraction::Collide);
   GameObject* t = Target();
   for (Collider* c : found) {
     if (!pathMode && t && c->gameObject() == t) {

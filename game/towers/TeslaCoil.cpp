@@ -19,7 +19,8 @@ void TeslaCoil::Fire() {
   if (consumesMana && !PayMana(manaConsumptionRate)) return;
   const glm::vec3 p = transform()->position();
   // The ring is centred on the ground below the coil, not on the coil itself.
-  for (Collider* c : Physics::OverlapSphere({p.x, 0, p.z}, range, enemyLayerMask.value, QueryTriggerInteraction::Collide))
+  for (Collider* c :
+       Physics::OverlapSphere({p.x, 0, p.z}, range, enemyLayerMask.value, QueryTriggerInteraction::Collide))
     Strike(c, damage);
   if (SFXManager* sfx = SFXManager::instance.Get()) sfx->PlaySound(Sound::TeslaZap, p);
   StartTask(DrawLightning());

@@ -8,7 +8,6 @@
 #include "game/towers/Tower.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -18,6 +17,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/economy/BuildingManager.h"
 #include "game/economy/House.h"
 #include "game/economy/ResourceManager.h"
 #include "game/enemies/Enemy.h"
@@ -30,22 +30,12 @@
 #include "game/towers/Projectile.h"
 #include "game/towers/ProjectileFX.h"
 #include "game/towers/TowerManager.h"
-#if __has_include("game/economy/BuildingManager.h")
-#include "game/economy/BuildingManager.h"
-#define TW_HAS_BUILDING_MANAGER 1
-#endif
 
 namespace tw {
 
 namespace {
 
 const glm::quat kNoRotation{1, 0, 0, 0};
-
-// Houses learn of their defenders once the house side offers it.
-template <class H>
-void AddDefenderTo(H& house, Tower* tower) {
-  if constexpr (requires { house.AddDefender(tower); }) house.AddDefender(tower);
-}
 
 }  // namespace
 
@@ -188,16 +178,36 @@ GameObject* Tower::PickByScore(const std::vector<Collider*>& found, bool lookout
     for (int r = 0; r < ruleCount; ++r) {
       const float k = rules[r].k;
       switch (rules[r].p) {
-        case Priority::默认: s /= std::pow(std::max(0.001f, distance), k); break;
-        case Priority::空血: s /= std::pow(std::max(0.001f, e->CurrentHealth()), k); break;
-        case Priority::多血: s *= std::pow(static_cast<float>(std::max(1, e->health)) / perMille, k); break;
-        case Priority::重甲: s *= std::pow(static_cast<float>(std::max(1, e->armor)) / perMille, k); break;
-        case Priority::重盾: s *= std::pow(static_cast<float>(std::max(1, e->shield)) / perMille, k); break;
-        case Priority::少血: s /= std::pow(static_cast<float>(std::max(1, e->health)), k); break;
-        case Priority::轻甲: s /= std::pow(static_cast<float>(std::max(1, e->armor)), k); break;
-        case Priority::轻盾: s /= std::pow(static_cast<float>(std::max(1, e->shield)), k); break;
-        case Priority::移动最快: s *= std::pow(std::max(0.001f, speed), k); break;
-        case Priority::移动最慢: s /= std::pow(std::max(0.001f, speed), k); break;
+        case Priority::默认:
+          s /= std::pow(std::max(0.001f, distance), k);
+          break;
+        case Priority::空血:
+          s /= std::pow(std::max(0.001f, e->CurrentHealth()), k);
+          break;
+        case Priority::多血:
+          s *= std::pow(static_cast<float>(std::max(1, e->health)) / perMille, k);
+          break;
+        case Priority::重甲:
+          s *= std::pow(static_cast<float>(std::max(1, e->armor)) / perMille, k);
+          break;
+        case Priority::重盾:
+          s *= std::pow(static_cast<float>(std::max(1, e->shield)) / perMille, k);
+          break;
+        case Priority::少血:
+          s /= std::pow(static_cast<float>(std::max(1, e->health)), k);
+          break;
+        case Priority::轻甲:
+          s /= std::pow(static_cast<float>(std::max(1, e->armor)), k);
+          break;
+        case Priority::轻盾:
+          s /= std::pow(static_cast<float>(std::max(1, e->shield)), k);
+          break;
+        case Priority::移动最快:
+          s *= std::pow(std::max(0.001f, speed), k);
+          break;
+        case Priority::移动最慢:
+          s /= std::pow(std::max(0.001f, speed), k);
+          break;
         case Priority::标记: {
           float m = 1.0f;
           if (const Lookout* mark = e->mark.Get())
@@ -274,8 +284,8 @@ Projectile* Tower::LaunchShot(const glm::vec3& position, const glm::quat& rotati
   GameObject* g = Instantiate(projectile.Get(), position, rotation);
   Projectile* shot = g ? g->GetComponent<Projectile>() : nullptr;
   if (shot)
-    shot->SetStats(towerType, target, speed, damage, healthDamage, armorDamage, shieldDamage, slowPercent,
-                   bleedPercent, burnPercent, poisonPercent, critChance, stunChance);
+    shot->SetStats(towerType, target, speed, damage, healthDamage, armorDamage, shieldDamage, slowPercent, bleedPercent,
+                   burnPercent, poisonPercent, critChance, stunChance);
   return shot;
 }
 
@@ -296,8 +306,8 @@ void Tower::AttachShotFX(Projectile* shot) {
 void Tower::Strike(Collider* c, int baseDmg) const {
   if (!c || !c->gameObject()) return;
   if (IDamageable* d = c->gameObject()->GetComponent<IDamageable>())
-    d->TakeDamage(towerType, baseDmg, healthDamage, armorDamage, shieldDamage, slowPercent, bleedPercent,
-                  burnPercent, poisonPercent, critChance, stunChance);
+    d->TakeDamage(towerType, baseDmg, healthDamage, armorDamage, shieldDamage, slowPercent, bleedPercent, burnPercent,
+                  poisonPercent, critChance, stunChance);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,10 +340,8 @@ void Tower::GainXP() {
 
 void Tower::LevelUp() {
   const glm::vec3 p = transform()->position();
-#ifdef TW_HAS_BUILDING_MANAGER
   if (BuildingManager* b = BuildingManager::instance.Get())
     if (b->levelUpFX) Instantiate(b->levelUpFX.Get(), p, kNoRotation);
-#endif
   ObjectPool::ShowText(p, "升级!", "Grey", 1.0f, 1.0f);
   if (AchievementManager* a = AchievementManager::instance.Get()) a->TowerLevel(level);
 }
@@ -381,7 +389,7 @@ void Tower::ProbeHouses() {
     if (!Physics::Raycast(origin, down, hit, 1.0f, buildingLayerMask.value, QueryTriggerInteraction::Ignore)) continue;
     if (!hit.collider || !hit.collider->gameObject()) continue;
     House* house = hit.collider->gameObject()->GetComponent<House>();
-    if (house && std::fabs(house->transform()->position().y - p.y) <= 0.001f) AddDefenderTo(*house, this);
+    if (house && std::fabs(house->transform()->position().y - p.y) <= 0.001f) house->AddDefender(this);
   }
 }
 

@@ -9,10 +9,9 @@
 //   | every frame (Update)   | aim, experience, shot timer, Fire                     |
 //   | bonus change (any time)| SetStats from the registry, synchronously             |
 #pragma once
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"

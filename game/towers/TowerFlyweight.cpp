@@ -70,7 +70,9 @@ void TowerFlyweight::AddBonusBurn(float bonus) { bonusBurn += bonus, UpdateTower
 void TowerFlyweight::AddBonusPoison(float bonus) { bonusPoison += bonus, UpdateTowerStats(); }
 void TowerFlyweight::AddBonusBlast(float bonus) { bonusBlast += bonus, UpdateTowerStats(); }
 void TowerFlyweight::AddCritChance(float bonus) { critChance += bonus, UpdateTowerStats(); }
-void TowerFlyweight::AddCritChanceLevelMultiplier(float bonus) { critChanceLevelMultiplier += bonus, UpdateTowerStats(); }
+void TowerFlyweight::AddCritChanceLevelMultiplier(float bonus) {
+  critChanceLevelMultiplier += bonus, UpdateTowerStats();
+}
 void TowerFlyweight::AddStunChance(float bonus) { stunChance += bonus, UpdateTowerStats(); }
 void TowerFlyweight::AddManaAddition(float bonus) { manaConsumptionAddition += bonus, UpdateTowerStats(); }
 

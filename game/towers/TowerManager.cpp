@@ -33,19 +33,32 @@ void TowerManager::OnDestroy() {
 
 TowerFlyweight* TowerManager::Lookup(TowerType type) const {
   switch (type) {
-    case TowerType::Crossbow: return crossbow.Get();
-    case TowerType::Morter: return morter.Get();
-    case TowerType::TeslaCoil: return teslaCoil.Get();
-    case TowerType::Frost: return frostKeep.Get();
-    case TowerType::Obelisk: return obelisk.Get();
-    case TowerType::FlameThrower: return flameThrower.Get();
-    case TowerType::PoisonSprayer: return poisonSprayer.Get();
-    case TowerType::Radar: return radar.Get();
-    case TowerType::ParticleCannon: return particleCannon.Get();
-    case TowerType::Shredder: return shredder.Get();
-    case TowerType::Encampment: return encampment.Get();
-    case TowerType::Lookout: return lookout.Get();
-    default: return nullptr;
+    case TowerType::Crossbow:
+      return crossbow.Get();
+    case TowerType::Morter:
+      return morter.Get();
+    case TowerType::TeslaCoil:
+      return teslaCoil.Get();
+    case TowerType::Frost:
+      return frostKeep.Get();
+    case TowerType::Obelisk:
+      return obelisk.Get();
+    case TowerType::FlameThrower:
+      return flameThrower.Get();
+    case TowerType::PoisonSprayer:
+      return poisonSprayer.Get();
+    case TowerType::Radar:
+      return radar.Get();
+    case TowerType::ParticleCannon:
+      return particleCannon.Get();
+    case TowerType::Shredder:
+      return shredder.Get();
+    case TowerType::Encampment:
+      return encampment.Get();
+    case TowerType::Lookout:
+      return lookout.Get();
+    default:
+      return nullptr;
   }
 }
 
@@ -78,9 +91,9 @@ int TowerManager::GetSellPrice(TowerType type) const {
 }
 
 void TowerManager::UpdateAllTowers() {
-  for (TowerFlyweight* f : {crossbow.Get(), morter.Get(), teslaCoil.Get(), flameThrower.Get(), poisonSprayer.Get(),
-                            frostKeep.Get(), radar.Get(), obelisk.Get(), particleCannon.Get(), shredder.Get(),
-                            encampment.Get(), lookout.Get()})
+  for (TowerFlyweight* f :
+       {crossbow.Get(), morter.Get(), teslaCoil.Get(), flameThrower.Get(), poisonSprayer.Get(), frostKeep.Get(),
+        radar.Get(), obelisk.Get(), particleCannon.Get(), shredder.Get(), encampment.Get(), lookout.Get()})
     if (f) f->UpdateTowerStats();
 }
 
@@ -152,9 +165,7 @@ void TowerManager::AddManaConsumption(TowerType type, float bonus) {
 }
 
 float TowerManager::GetBonusRange(TowerType type) const { return ReadBonus(type, &TowerFlyweight::bonusRange); }
-int TowerManager::GetBonusBaseDamage(TowerType type) const {
-  return ReadBonus(type, &TowerFlyweight::bonusBaseDamage);
-}
+int TowerManager::GetBonusBaseDamage(TowerType type) const { return ReadBonus(type, &TowerFlyweight::bonusBaseDamage); }
 int TowerManager::GetBonusHealthDamage(TowerType type) const {
   return ReadBonus(type, &TowerFlyweight::bonusHealthDamage);
 }

@@ -25,8 +25,10 @@ std::string TowerPlacement::TemplatePath(TowerType type) {
   switch (type) {
     case TowerType::Siphon:
     case TowerType::DOT:
-    case TowerType::Global: return "";
-    default: break;
+    case TowerType::Global:
+      return "";
+    default:
+      break;
   }
   const auto names = EnumNames<TowerType>::Get();
   const auto i = static_cast<size_t>(type);
@@ -67,8 +69,7 @@ std::optional<float> TowerPlacement::GroundHeight(int cellX, int cellY) {
   const glm::vec3 origin(static_cast<float>(cellX), kProbeHeight, static_cast<float>(cellY));
   if (!Physics::Raycast(origin, {0, -1, 0}, hit, 2 * kProbeHeight, mask, QueryTriggerInteraction::Ignore))
     return std::nullopt;
-  if (!hit.collider || !hit.collider->gameObject() || hit.collider->gameObject()->layer() != grass)
-    return std::nullopt;
+  if (!hit.collider || !hit.collider->gameObject() || hit.collider->gameObject()->layer() != grass) return std::nullopt;
   return hit.point.y;
 }
 

@@ -6,11 +6,10 @@
 // (cellX east, cellY north); a cell's height is that of the grass under it.
 #pragma once
 #include <filesystem>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "game/towers/TowerType.h"
 

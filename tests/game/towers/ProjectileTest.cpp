@@ -3,9 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/math/Rotation.h"
-#include "game/towers/Explosion.h"
-
 #include "engine/render/ParticleSystem.h"
+#include "game/towers/Explosion.h"
 #include "game/towers/Landmine.h"
 #include "game/towers/MorterShell.h"
 #include "game/towers/ProjectileFX.h"

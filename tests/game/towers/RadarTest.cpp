@@ -1,7 +1,6 @@
 // The radar tower and its plane: making and demolishing the plane, the copy of figures,
 // the target hand-over, the turn rate, and bursts with reloads.
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/math/Numbers.h"

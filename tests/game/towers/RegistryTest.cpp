@@ -91,8 +91,8 @@ TEST_F(Registry, KindsWithoutARecordLogTheirLinesAndChangeNothing) {
       {"sell DOT", [&] { EXPECT_EQ(registry->GetSellPrice(TowerType::DOT), -1); }, "Failed to add tower to flyweight",
        LogLevel::Error},
       {"add to DOT", [&] { registry->AddBonusSlow(TowerType::DOT, 1); }, "Failed to set global bonus", LogLevel::Info},
-      {"add out of range", [&] { registry->AddBonusBurn(static_cast<TowerType>(40), 1); },
-       "Failed to set global bonus", LogLevel::Info},
+      {"add out of range", [&] { registry->AddBonusBurn(static_cast<TowerType>(40), 1); }, "Failed to set global bonus",
+       LogLevel::Info},
       {"add a Siphon tower", [&] { registry->AddNewTower(nullptr, TowerType::Siphon); },
        "Failed to add tower to flyweight", LogLevel::Error},
   };

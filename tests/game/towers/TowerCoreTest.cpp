@@ -2,6 +2,8 @@
 // and its mana rule, experience, levels and the level purchases.
 #include <cmath>
 
+#include "game/economy/BuildingManager.h"
+#include "game/economy/House.h"
 #include "tests/game/towers/TowerFixture.h"
 
 namespace tw::testing {
@@ -195,6 +197,42 @@ TEST_F(TowerCore, APoolPastItsThresholdBuysTheLevelForNothingNotForAPayout) {
   EXPECT_EQ(resources->gold, 1000);
   EXPECT_EQ(t->level, 2);
   EXPECT_NEAR(t->shieldXP, 3.5f, 1e-5f);
+}
+
+TEST_F(TowerCore, FirstFrameFindsTheHousesBesideItAtItsOwnHeight) {
+  auto house = [&](glm::vec3 at) {
+    GameObject* g = world.Create("house");
+    g->SetLayer(kBuildingLayer);
+    g->transform()->SetPosition(at);
+    g->AddComponent<BoxCollider>()->size = {0.8f, 0.6f, 0.8f};
+    House* h = g->AddComponent<House>();
+    h->spawnChance = 2;  // always stands
+    h->spawnLevels = {0, 100};
+    return h;
+  };
+  const float y = 1.0f / 3.0f;
+  House* beside = house({6, y, 2});
+  House* behind = house({5, y, 1});
+  House* higher = house({4, y + 1.0f / 3.0f, 2});
+  House* far = house({7, y, 2});
+  Tower* t = Place(TowerTemplate(TowerType::Crossbow), 5, 2, y);
+  world.Step();
+  EXPECT_EQ(beside->defenders.size(), 1u);
+  EXPECT_EQ(behind->defenders.size(), 1u);
+  EXPECT_TRUE(higher->defenders.empty());
+  EXPECT_TRUE(far->defenders.empty());
+  EXPECT_EQ(beside->defenders[0].Get(), t);
+}
+
+TEST_F(TowerCore, ALevelGainShowsItsEffect) {
+  BuildingManager* builds = world.Create("BuildingManager")->AddComponent<BuildingManager>();
+  GameObject* fx = NewTemplate("levelUp");
+  builds->levelUpFX = fx;
+  Tower* t = Place(TowerTemplate(TowerType::Crossbow), 5, 2);
+  world.Step();
+  t->BuyHealthLevel();
+  ASSERT_NE(world.scene().Find("levelUp"), nullptr);
+  EXPECT_EQ(world.scene().Find("levelUp")->transform()->position(), t->transform()->position());
 }
 
 TEST_F(TowerCore, DemolishRefundsAndLeavesTheKind) {

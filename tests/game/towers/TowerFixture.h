@@ -2,11 +2,11 @@
 // waypoints along +x ending at the base, enemies standing or walking on it, and tower
 // and shot templates made in code. Towers are placed the way the build flow places them.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
@@ -60,8 +60,8 @@ class TowerTest : public ::testing::Test {
     registry = reg->AddComponent<TowerManager>();
     registry->global = reg->AddComponent<TowerFlyweight>();
     for (TowerType t : kRealTowerTypes) {
-      TowerFlyweight* f = world.Create(std::string("flyweight") + EnumNames<TowerType>::Get()[int(t)])
-                              ->AddComponent<TowerFlyweight>();
+      TowerFlyweight* f =
+          world.Create(std::string("flyweight") + EnumNames<TowerType>::Get()[int(t)])->AddComponent<TowerFlyweight>();
       f->towerTypeForDamageTracker = t;
       Record(t) = f;
     }
@@ -88,18 +88,30 @@ class TowerTest : public ::testing::Test {
 
   Ref<TowerFlyweight>& Record(TowerType t) {
     switch (t) {
-      case TowerType::Crossbow: return registry->crossbow;
-      case TowerType::Morter: return registry->morter;
-      case TowerType::TeslaCoil: return registry->teslaCoil;
-      case TowerType::Frost: return registry->frostKeep;
-      case TowerType::Obelisk: return registry->obelisk;
-      case TowerType::FlameThrower: return registry->flameThrower;
-      case TowerType::PoisonSprayer: return registry->poisonSprayer;
-      case TowerType::Radar: return registry->radar;
-      case TowerType::ParticleCannon: return registry->particleCannon;
-      case TowerType::Shredder: return registry->shredder;
-      case TowerType::Encampment: return registry->encampment;
-      default: return registry->lookout;
+      case TowerType::Crossbow:
+        return registry->crossbow;
+      case TowerType::Morter:
+        return registry->morter;
+      case TowerType::TeslaCoil:
+        return registry->teslaCoil;
+      case TowerType::Frost:
+        return registry->frostKeep;
+      case TowerType::Obelisk:
+        return registry->obelisk;
+      case TowerType::FlameThrower:
+        return registry->flameThrower;
+      case TowerType::PoisonSprayer:
+        return registry->poisonSprayer;
+      case TowerType::Radar:
+        return registry->radar;
+      case TowerType::ParticleCannon:
+        return registry->particleCannon;
+      case TowerType::Shredder:
+        return registry->shredder;
+      case TowerType::Encampment:
+        return registry->encampment;
+      default:
+        return registry->lookout;
     }
   }
 

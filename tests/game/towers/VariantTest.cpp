@@ -145,7 +145,8 @@ class Droppers : public TowerTest {
     tmpl->dropSetMask = LayerMask{(1u << kPathLayer) | (1u << kGrassLayer)};
     GameObject* flake = NewTemplate("flake");
     // Flakes that miss land on the ground.
-    flake->AddComponent<SnowFlake>()->layermask = LayerMask{(1u << kEnemyLayer) | (1u << kPathLayer) | (1u << kGrassLayer)};
+    flake->AddComponent<SnowFlake>()->layermask =
+        LayerMask{(1u << kEnemyLayer) | (1u << kPathLayer) | (1u << kGrassLayer)};
     tmpl->projectile = flake;
     return tmpl;
   }
