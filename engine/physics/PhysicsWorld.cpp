@@ -536,6 +536,11 @@ void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExte
 
 void PhysicsWorld::DispatchTriggerEvents() {
   Impl& impl = *impl_;
+  // When every trigger is unheard there is nothing to check, and so nothing to sync for.
+  const bool anyHeard = std::any_of(impl.triggers.begin(), impl.triggers.end(), [](const PhysicsBody* t) {
+    return t->quietWith == 0 || t->collider->gameObject()->components().size() != t->quietWith;
+  });
+  if (!anyHeard) return;
   impl.Sync(true);
   struct Enter {
     Ref<Collider> trigger;

@@ -46,6 +46,8 @@ void Model::Reflect(FieldVisitor& v) {
   Field(v, "primitives", primitives);
   Field(v, "color", color);
   Field(v, "castShadows", castShadows);
+  Field(v, "faceCamera", faceCamera);
+  Field(v, "unlit", unlit);
 }
 
 // [SECTION] LineStrip

@@ -58,9 +58,13 @@ out float vHeight;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse transpose keeps face normals right under the non-uniform scales that
-  // primitives are authored with.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The inverse transpose keeps face normals right under the non-uniform scales that
+  // primitives are authored with. For a rotation times a scale it is the matrix itself
+  // with each axis divided by its squared length: far cheaper per vertex on software GL
+  // than inverse(), and the same for every primitive (they carry no shear).
+  mat3 m = mat3(model);
+  vec3 axes = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / axes);
   vColor = iColor;
   vLightPos = uLightViewProj * world;
   vHeight = world.y;
@@ -80,6 +84,7 @@ uniform float uShadowStrength;
 uniform float uShadowsOn;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uVoidColor;
+uniform float uUnlit;
 out vec4 fragColor;
 float Shadow(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -94,6 +99,10 @@ float Shadow(vec3 n) {
   return lit * 0.25;
 }
 void main() {
+  if (uUnlit > 0.5) {
+    fragColor = vColor;
+    return;
+  }
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float shadow = uShadowsOn > 0.5 && diffuse > 0.0 ? Shadow(n) : 1.0;
@@ -424,17 +433,32 @@ void Renderer::Gather() {
   for (auto& m : meshes_) {
     m.casters.clear();
     m.others.clear();
+    m.unlit.clear();
     m.transparent.clear();
   }
+  // Camera-facing models take the screen's axes: right, up, and back towards the viewer
+  // (taken from the view direction, as cameras differ in which way their z points).
+  glm::mat3 facing = glm::mat3(glm::inverse(lastView_.view));
+  facing[2] = -glm::normalize(lastView_.forward);
   int count = 0;
   for (Model* model : ActiveList<Model>::Items()) {
     if (!model->isActiveAndEnabled()) continue;
-    const glm::mat4& world = model->transform()->localToWorldMatrix();
+    glm::mat4 world = model->transform()->localToWorldMatrix();
+    if (model->faceCamera) {
+      const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                            glm::length(glm::vec3(world[2]))};
+      const glm::vec4 origin = world[3];
+      world = glm::mat4(glm::vec4(facing[0] * scale.x, 0), glm::vec4(facing[1] * scale.y, 0),
+                        glm::vec4(facing[2] * scale.z, 0), origin);
+    }
     for (const Primitive& p : model->primitives) {
       const Color c = Mul(p.color, model->color);
-      if (c.a <= 0.0f) continue;
+      if (c.a <= 0.0f || p.scale.x == 0.0f || p.scale.y == 0.0f || p.scale.z == 0.0f) continue;
       MeshBatch& b = meshes_[static_cast<size_t>(p.shape)];
-      auto& list = c.a < 0.999f ? b.transparent : (model->castShadows ? b.casters : b.others);
+      auto& list = c.a < 0.999f       ? b.transparent
+                   : model->unlit      ? b.unlit
+                   : model->castShadows ? b.casters
+                                        : b.others;
       list.push_back({world * p.LocalMatrix(), c});
       ++count;
     }
@@ -442,9 +466,10 @@ void Renderer::Gather() {
   stats_.instances = count;
   // One upload per shape: casters first, so the shadow pass draws a prefix of the buffer.
   for (auto& m : meshes_) {
-    const size_t n = m.casters.size() + m.others.size() + m.transparent.size();
+    const size_t n = m.casters.size() + m.others.size() + m.unlit.size() + m.transparent.size();
     if (n == 0) continue;
     m.casters.insert(m.casters.end(), m.others.begin(), m.others.end());
+    m.casters.insert(m.casters.end(), m.unlit.begin(), m.unlit.end());
     m.casters.insert(m.casters.end(), m.transparent.begin(), m.transparent.end());
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Instance)), m.casters.data(), GL_STREAM_DRAW);
@@ -483,7 +508,7 @@ void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
   shadowShader_.Use();
   glUniformMatrix4fv(shadowShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (auto& m : meshes_) {
-    const size_t casters = m.casters.size() - m.others.size() - m.transparent.size();
+    const size_t casters = m.casters.size() - m.others.size() - m.unlit.size() - m.transparent.size();
     if (casters == 0) continue;
     glBindVertexArray(m.shadowVao);
     DrawInstanced(m, 0, casters);
@@ -520,11 +545,19 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glUniform1i(sceneShader_.Uniform("uShadowMap"), 0);
 
   glDisable(GL_BLEND);
+  glUniform1f(sceneShader_.Uniform("uUnlit"), 0.0f);
   for (auto& m : meshes_) {
-    const size_t opaque = m.casters.size() - m.transparent.size();
+    const size_t lit = m.casters.size() - m.unlit.size() - m.transparent.size();
     glBindVertexArray(m.vao);
-    DrawInstanced(m, 0, opaque);
+    DrawInstanced(m, 0, lit);
   }
+  glUniform1f(sceneShader_.Uniform("uUnlit"), 1.0f);
+  for (auto& m : meshes_) {
+    if (m.unlit.empty()) continue;
+    glBindVertexArray(m.vao);
+    DrawInstanced(m, m.casters.size() - m.unlit.size() - m.transparent.size(), m.unlit.size());
+  }
+  glUniform1f(sceneShader_.Uniform("uUnlit"), 0.0f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -2,8 +2,8 @@
 //
 //   1. gather: every enabled Model's primitives become instances, grouped by shape
 //   2. shadow map: one instanced draw per shape from the light's orthographic camera
-//   3. scene: one instanced draw per shape (opaque), then per shape again for models
-//      whose tint is see-through (the build ghost)
+//   3. scene: one instanced draw per shape (opaque), per shape again for unlit models
+//      (health bars), then for models whose tint is see-through (the build ghost)
 //   4. effects: line strips, beams and trails in one draw, particles in one draw
 //   5. interface: the overlay batch (panels, images, text), one draw per atlas page
 // The draw-call count depends on the shapes in use, never on how many objects use them.
@@ -86,7 +86,8 @@ class Renderer final : public RuntimeSystem {
   struct MeshBatch {
     unsigned vao = 0, shadowVao = 0, vbo = 0, instanceVbo = 0;
     int vertexCount = 0;
-    std::vector<Instance> casters, others, transparent;
+    // After Gather, `casters` holds the whole upload: casters, others, unlit, transparent.
+    std::vector<Instance> casters, others, unlit, transparent;
   };
 
   bool Init();

@@ -1,10 +1,18 @@
 // HealthBar: an enemy's floating bar. The three layers as segments laid left to right
 // (health, armor, shield) over a trailing damage segment, plus fills for slow, haste
 // and fortify and icons with stack counts for bleed, burn and poison.
+//
+// On screen the bar is one camera-facing Model (barModel) whose primitives are its parts
+// in BarPart order, so hundreds of bars cost no draw calls of their own; the damage-over-
+// time icons and counts are interface elements under statusIcons, which is active only
+// while one of them shows. The authored images still work where a bar is built of them.
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
+
+#include "engine/render/Primitive.h"
 
 #include "engine/core/Component.h"
 
@@ -12,6 +20,18 @@ namespace tw {
 
 class Image;
 class Label;
+class Model;
+
+// The primitives of the bar's model, in authored order. The code sets the parts' x
+// placement and width (segments) or height (fills) and keeps everything else authored:
+//   Frame     the backing; its authored scale.x and .y are added to the frame's size
+//   Dmg, Health, Armor, Shield
+//             segments laid from the frame's left edge; authored height and depth
+//   *Left, *Right
+//             side fills rising from the bottom; authored position.x is their gap
+//             from the frame's edge, scale.y their full height
+enum class BarPart { Frame, Dmg, Health, Armor, Shield, SlowLeft, SlowRight, FortLeft, FortRight, HasteLeft, HasteRight };
+inline constexpr int kBarPartCount = 11;
 
 class HealthBar final : public Component {
   TW_COMPONENT(HealthBar)
@@ -42,6 +62,8 @@ class HealthBar final : public Component {
   Ref<Label> bleedText;
   Ref<Label> burnText;
   Ref<Label> poisonText;
+  Ref<Model> barModel;
+  Ref<GameObject> statusIcons;
 
   // Bar units: layer value ÷ barScaler.
   float maxHp = 0;
@@ -82,6 +104,13 @@ class HealthBar final : public Component {
   void UpdateBleed(bool status, int amt);
   void UpdateBurn(bool status, int amt);
   void UpdatePoison(bool status, int amt);
+
+ private:
+  // Writes the numbers above onto barModel's primitives and shows or hides statusIcons.
+  void MirrorModel();
+  void ShowStatusIcons();
+
+  std::vector<Primitive> authoredParts_;
 };
 
 }  // namespace tw

@@ -24,7 +24,7 @@ namespace tw {
 namespace {
 
 // Enough for a full spend of a late wave's gold; a bound, not a target.
-constexpr int kMaxActionsPerWave = 60;
+constexpr int kMaxActionsPerWave = 150;
 
 int Price(const BuildButtonUI* e) { return e->towerFlyweight ? e->towerFlyweight->currentPrice : 0; }
 
@@ -53,7 +53,7 @@ void GreedyPlayer::BetweenWaves(const std::vector<TileSpawnLocation*>& spots) {
 
 bool GreedyPlayer::Act() {
   survey_.Refresh();
-  return OpenTreasure() || BuildEconomy() || BuyLevel() || BuildTower() || FundResearch();
+  return OpenTreasure() || BuildEconomy() || BuildTower() || BuyLevel() || FundResearch();
 }
 
 void GreedyPlayer::PickSpot(const std::vector<TileSpawnLocation*>& spots) {
@@ -130,8 +130,9 @@ bool GreedyPlayer::BuyLevel() {
     const int cost = std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pool), 0);
     if (!best || cost < bestCost) best = t, bestCost = cost;
   }
-  // Cheap: well under what a new tower would cost, and a small share of the purse.
-  if (!best || bestCost > 40 || bestCost > Gold() / 5) return false;
+  // Levels are the cheapest damage there is once no new tower is affordable; keep a
+  // little for a mine or the next tower when levels grow dear.
+  if (!best || bestCost > Gold() || (bestCost > 30 && bestCost > Gold() / 2)) return false;
   // The tower panel's level buttons call these.
   if (mix.shield >= mix.armor && mix.shield >= mix.health) best->BuyShieldLevel();
   else if (mix.armor >= mix.health) best->BuyArmorLevel();
@@ -173,7 +174,8 @@ bool GreedyPlayer::BuildEconomy() {
     for (const MapSurvey::Feature& f : survey_.features()) {
       if (f.kind != w.kind) continue;
       BuildButtonUI* entry = Entry(w.building);
-      if (!entry || Price(entry) * 2 > Gold()) break;
+      const int reserve = w.kind == MapSurvey::FeatureKind::IronVein ? 1 : 2;
+      if (!entry || Price(entry) * reserve > Gold()) break;
       const int dx[] = {1, -1, 0, 0}, dz[] = {0, 0, 1, -1};
       // Already worked: one of its neighbours holds the building.
       bool worked = false;
@@ -224,7 +226,10 @@ float GreedyPlayer::KindValue(const Tower& t, const Mix& mix) const {
   const float layers = mix.health * static_cast<float>(t.baseHealthDamage) +
                        mix.armor * static_cast<float>(t.baseArmorDamage) +
                        mix.shield * static_cast<float>(t.baseShieldDamage);
-  float value = static_cast<float>(std::max(t.baseDamage, 1)) * std::max(t.rpm, 1.0f) / 60.0f * layers;
+  // Shots a second, but no kind fires usefully faster than a few times a second (the radar's
+  // plane strafes, the flame thrower's rate is its tick).
+  const float rate = std::min(std::max(t.rpm, 1.0f) / 60.0f, 2.0f);
+  float value = static_cast<float>(std::max(t.baseDamage, 1)) * rate * layers;
   const ResourceManager* r = ResourceManager::instance.Get();
   // Mana towers fall silent without mana to spare.
   if (t.consumesMana) value *= r && r->maxMana >= 150 ? 0.7f : 0.3f;

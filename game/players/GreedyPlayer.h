@@ -19,7 +19,8 @@ class GreedyPlayer final : public Player {
  public:
   std::string Name() const override { return "greedy"; }
   void BetweenWaves(const std::vector<TileSpawnLocation*>& spots) override;
-  bool AcceptSecondLife() override { return true; }
+  // Headless, the video never answers: taking it would freeze the run.
+  bool AcceptSecondLife() override { return false; }
 
  private:
   // The share of health, armor and shield in the coming enemies' defences.

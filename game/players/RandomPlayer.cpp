@@ -23,8 +23,6 @@ int RandomPlayer::Draw(int n) {
   return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<uint32_t>(n));
 }
 
-bool RandomPlayer::AcceptSecondLife() { return Draw(2) == 0; }
-
 void RandomPlayer::BetweenWaves(const std::vector<TileSpawnLocation*>& spots) {
   const int wave = SpawnManager::instance ? SpawnManager::instance->level : 0;
   if (wave != wave_) {

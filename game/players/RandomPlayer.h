@@ -15,7 +15,6 @@ class RandomPlayer final : public Player {
  public:
   std::string Name() const override { return "random"; }
   void BetweenWaves(const std::vector<TileSpawnLocation*>& spots) override;
-  bool AcceptSecondLife() override;
 
  private:
   int Draw(int n);

@@ -18,6 +18,7 @@ void Landmine::Reflect(FieldVisitor& v) {
 
 void Landmine::Start() {
   Projectile::Start();
+  enemyLayer_ = Layers::NameToLayer("Enemy");
   if (SpawnManager* s = SpawnManager::instance.Get()) s->destroyOnNewLevel.Add(Ref<GameObject>(gameObject()));
 }
 
@@ -44,7 +45,7 @@ Task Landmine::Throw(glm::vec3 endPos) {
 
 void Landmine::OnTriggerEnter(Collider* other) {
   if (!armed || !other || !other->gameObject() || gameObject()->destroyed()) return;
-  if (other->gameObject()->layer() == Layers::NameToLayer("Enemy")) Explode();
+  if (enemyLayer_ >= 0 && other->gameObject()->layer() == enemyLayer_) Explode();
 }
 
 void Landmine::Explode() {

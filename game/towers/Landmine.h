@@ -30,6 +30,8 @@ class Landmine final : public Projectile {
 
  private:
   Task Throw(glm::vec3 endPos);
+  // Looked up once: every contact of the mine asks.
+  int enemyLayer_ = -1;
 };
 
 }  // namespace tw

@@ -108,5 +108,21 @@ TEST_F(Triggers, AHookThatEndsTheTriggerStopsItsEvents) {
   EXPECT_TRUE(quiet->entered.empty());
 }
 
+// Triggers that nobody on their object listens to (an enemy's body) stop being checked
+// after their first contact; a listener added later hears the contacts of that moment.
+TEST_F(Triggers, AnUnheardTriggerIsCheckedAgainOnceAListenerJoins) {
+  SphereCollider* body = Sphere("walker", {0, 0, 0}, 0.5f, "Enemy", true);
+  Sphere("ground", {0.5f, 0, 0}, 0.25f);
+  world.Steps(3);
+  Recorder* late = body->gameObject()->AddComponent<Recorder>();
+  world.Step();
+  EXPECT_EQ(late->entered, std::vector<std::string>{"ground"});
+  world.Steps(2);
+  EXPECT_EQ(late->entered.size(), 1u);
+  Sphere("stone", {-0.5f, 0, 0}, 0.25f);
+  world.Step();
+  EXPECT_EQ(late->entered, (std::vector<std::string>{"ground", "stone"}));
+}
+
 }  // namespace
 }  // namespace tw::testing

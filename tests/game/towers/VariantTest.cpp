@@ -252,5 +252,22 @@ TEST_F(Variants, LookoutMarksItsTargetAndSkipsEnemiesMarkedByAnother) {
   EXPECT_FALSE(front->mark);
 }
 
+TEST_F(Variants, OfTwoLookoutsOnOneEnemyTheLaterKeepsItsMarkWhenTheOtherMovesOn) {
+  Lookout* tmpl = TowerTemplate<Lookout>(TowerType::Lookout, 4, 60, 6);
+  Lookout* first = Place(tmpl, 5, 2);
+  Lookout* second = Place(tmpl, 5, -2);
+  world.Step();
+  Enemy* e = Spawn({5, 0, 0});
+  Enemy* other = Spawn({6, 0, 0});
+  first->currentTarget = e->gameObject();
+  second->currentTarget = e->gameObject();
+  world.Step();
+  EXPECT_EQ(e->mark.Get(), second);
+  first->currentTarget = other->gameObject();
+  world.Step();
+  EXPECT_EQ(other->mark.Get(), first);
+  EXPECT_EQ(e->mark.Get(), second);
+}
+
 }  // namespace
 }  // namespace tw::testing
