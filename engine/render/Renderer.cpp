@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -419,9 +421,22 @@ void Renderer::Render() {
   const Light* light = Light::main();
   const bool shadows = !light || light->shadows;
   const glm::mat4 lightViewProj = LightMatrix(view);
-  if (shadows) ShadowPass(lightViewProj);
-  ScenePass(viewProj, lightViewProj, shadows);
+  static const char* exp = getenv("TW_EXP");
+  const std::string e = exp ? exp : "";
+  const auto tg = Clock::now();
+  if (e.find("gl") != std::string::npos) { glFinish(); }
+  const double gatherMs = MsSince(tg);
+  const auto ts = Clock::now();
+  if (shadows && e.find("noshadow") == std::string::npos) ShadowPass(lightViewProj);
+  if (e.find("gl") != std::string::npos) { glFinish(); }
+  const double shadowMs = MsSince(ts);
+  const auto tc = Clock::now();
+  if (e.find("noscene") == std::string::npos) ScenePass(viewProj, lightViewProj, shadows && e.find("noshadow") == std::string::npos);
+  if (e.find("gl") != std::string::npos) { glFinish(); }
+  const double sceneMs = MsSince(tc);
   EffectsPass(viewProj);
+  static int frame = 0;
+  if (e.find("print") != std::string::npos && ++frame % 30 == 0) fprintf(stderr, "gather+ %.2f shadow %.2f scene %.2f total %.2f\n", gatherMs, shadowMs, sceneMs, MsSince(t0));
   stats_.drawingMs = MsSince(t0);
 
   const auto t1 = Clock::now();

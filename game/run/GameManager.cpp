@@ -207,6 +207,7 @@ void GameManager::TakeDamage(int damage) {
   if (onceLife) {
     SetActive(GetGuanggao, false);
     gameOver = true;
+    CountWaveWonBeforeDefeat();
     GameOver();
     Time::timeScale = 1.0f;
     return;
@@ -283,8 +284,15 @@ void GameManager::Victory() {
   Show(vicXpBonusText, vicXpBonusString);
 }
 
-void GameManager::GameOverQuit() {
+// An enemy of a finished wave can still reach the base after that wave was won and paid;
+// the defeat then counts the won wave, as quitting between waves does, so that the
+// record is not one short.
+void GameManager::CountWaveWonBeforeDefeat() {
   if (spawnManager && !spawnManager->combat) spawnManager->level += 1;
+}
+
+void GameManager::GameOverQuit() {
+  CountWaveWonBeforeDefeat();
   if (Time::timeScale != 1.0f) Time::timeScale = 1.0f;
   gameOver = true;
   GameOver();
@@ -306,6 +314,7 @@ void GameManager::SetGuanggao() {
 void GameManager::SetGuanggao2() {
   SetActive(GetGuanggao, false);
   gameOver = true;
+  CountWaveWonBeforeDefeat();
   GameOver();
   Time::timeScale = 1.0f;
 }

@@ -88,6 +88,8 @@ class GameManager final : public Component {
   void GameOver();
   void Victory();
   void GameOverQuit();
+  // Between waves the wave just won counts as completed (quit and late defeat alike).
+  void CountWaveWonBeforeDefeat();
   void LoadScene(const std::string& sceneName);
 
   // The second-life offer: accept, decline, and the no-network notice's button.

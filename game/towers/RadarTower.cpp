@@ -56,6 +56,7 @@ void RadarTower::SendTargetInfo(GameObject* target) {
 }
 
 void RadarTower::Demolish() {
+  if (gameObject()->destroyed()) return;
   if (BiPlane* plane = myPlane.Get()) Destroy(plane->gameObject());
   Tower::Demolish();
 }

@@ -401,6 +401,7 @@ void Tower::SpawnUI() {
 }
 
 void Tower::Demolish() {
+  if (gameObject()->destroyed()) return;
   if (TowerManager* tm = TowerManager::instance.Get()) tm->RemoveTower(this, towerType);
   Destroy(gameObject());
 }

@@ -45,7 +45,9 @@ void TowerFlyweight::AddNewTower(Tower* newTower) {
 }
 
 void TowerFlyweight::RemoveTower(Tower* tower) {
-  towers.Remove(Ref<Tower>(tower));
+  // A tower that is not standing in the kind (demolished twice, or before its first
+  // frame) must not be refunded a price it never counted for.
+  if (!towers.Remove(Ref<Tower>(tower))) return;
   UpdatePrices();
   const int refund = basePrice + priceIncrease * TowerCount();
   if (ResourceManager* r = ResourceManager::instance.Get()) r->AddMoney(refund);

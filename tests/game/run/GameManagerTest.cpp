@@ -176,6 +176,24 @@ TEST_F(GameManagerTest, QuittingCountsTheWaveJustWon) {
   }
 }
 
+TEST_F(GameManagerTest, BaseFallingBetweenWavesCountsTheWaveAlreadyWon) {
+  // A straggler of wave 5 reaches the base after wave 5 was won: 5 waves are defended,
+  // whether the second life was declined or already spent.
+  for (bool lifeSpent : {false, true}) {
+    Prefs::DeleteAll();
+    Build(1);
+    world.Step();
+    waves->level = 5;
+    waves->combat = false;
+    run->onceLife = lifeSpent;
+    run->TakeDamage(1000);
+    if (!lifeSpent) run->SetGuanggao2();
+    EXPECT_TRUE(run->gameOver);
+    EXPECT_EQ(run->levelsCompletedString, "保卫到第 5 个关卡") << lifeSpent;
+    EXPECT_EQ(Prefs::GetInt("Record1"), 5);
+  }
+}
+
 TEST_F(GameManagerTest, VictoryBonusesAndRecord) {
   struct Case {
     int record;

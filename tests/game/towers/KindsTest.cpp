@@ -68,7 +68,6 @@ TEST_P(Kinds, PlacedBesideThePathItHurtsEnemiesWalkingPast) {
     return total;
   };
   world.Run(25.0f);
-  fprintf(stderr, "KIND %s hurt %d level %d\n", name.c_str(), hurt(), t->level);
   if (kind == TowerType::Lookout) {
     EXPECT_GT(hurt(), 0);
     // Its own mark made the crossbow's hits count for more than the plain figures.

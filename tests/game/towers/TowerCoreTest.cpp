@@ -241,10 +241,16 @@ TEST_F(TowerCore, DemolishRefundsAndLeavesTheKind) {
   Tower* t = Place(TowerTemplate(TowerType::Crossbow), 5, 2);
   world.Step();
   t->Demolish();
+  t->Demolish();  // a second tap in the same frame pays nothing more
   world.Step();
   EXPECT_EQ(resources->gold, 1050);
   EXPECT_EQ(registry->crossbow->TowerCount(), 0);
   EXPECT_EQ(tracker->towerCost[int(TowerType::Crossbow)], -50);
+  // Demolished before its first frame: it never counted, so there is no refund.
+  Place(TowerTemplate(TowerType::Crossbow), 6, 2)->Demolish();
+  world.Step();
+  EXPECT_EQ(resources->gold, 1050);
+  EXPECT_EQ(registry->crossbow->currentPrice, 50);
 }
 
 }  // namespace
