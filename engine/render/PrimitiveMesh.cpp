@@ -108,4 +108,19 @@ std::vector<MeshVertex> PrimitiveMesh::Build(PrimitiveShape shape) {
   return v;
 }
 
+bool PrimitiveMesh::HasCoarseForm(PrimitiveShape shape) {
+  return shape == PrimitiveShape::Sphere || shape == PrimitiveShape::Cylinder || shape == PrimitiveShape::Cone;
+}
+
+std::vector<MeshVertex> PrimitiveMesh::BuildCoarse(PrimitiveShape shape) {
+  Verts v;
+  switch (shape) {
+    case PrimitiveShape::Cylinder: Cylinder(v, 6); break;
+    case PrimitiveShape::Cone: Cone(v, 6); break;
+    case PrimitiveShape::Sphere: Sphere(v, 6, 4); break;
+    default: return Build(shape);
+  }
+  return v;
+}
+
 }  // namespace tw

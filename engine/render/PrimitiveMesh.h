@@ -18,6 +18,10 @@ class PrimitiveMesh {
  public:
   // Triangle list, counter-clockwise seen from outside.
   static std::vector<MeshVertex> Build(PrimitiveShape shape);
+  // The same shape with fewer facets, for copies a few pixels across: round shapes
+  // (sphere, cylinder, cone) have a coarse form, the others are already minimal.
+  static bool HasCoarseForm(PrimitiveShape shape);
+  static std::vector<MeshVertex> BuildCoarse(PrimitiveShape shape);
 };
 
 }  // namespace tw

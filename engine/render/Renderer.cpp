@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -45,7 +43,6 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 const char* kSceneVs = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
@@ -53,32 +50,26 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
 out vec4 vLightPos;
-out float vHeight;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // The inverse transpose keeps face normals right under the non-uniform scales that
-  // primitives are authored with. For a rotation times a scale it is the matrix itself
-  // with each axis divided by its squared length: far cheaper per vertex on software GL
-  // than inverse(), and the same for every primitive (they carry no shear).
-  mat3 m = mat3(model);
-  vec3 axes = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / axes);
+  vWorld = world.xyz;
   vColor = iColor;
   vLightPos = uLightViewProj * world;
-  vHeight = world.y;
   gl_Position = uViewProj * world;
 }
 )";
 
+// Faces are flat, so each fragment's normal is its triangle's plane, taken from the
+// screen-space slope of the world position. Vertices then carry no normal and corners
+// are shared between faces: on software GL the vertex stage is most of the frame.
 const char* kSceneFs = R"(
-in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
 in vec4 vLightPos;
-in float vHeight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -86,6 +77,9 @@ uniform float uShadowStrength;
 uniform float uShadowsOn;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uVoidColor;
+uniform vec3 uViewDir;
+uniform vec3 uCameraPos;
+uniform float uOrthographic;
 uniform float uUnlit;
 out vec4 fragColor;
 float Shadow(vec3 n) {
@@ -105,7 +99,10 @@ void main() {
     fragColor = vColor;
     return;
   }
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  // The face seen is the one towards the viewer, whichever way its corners wind.
+  vec3 sight = uOrthographic > 0.5 ? uViewDir : vWorld - uCameraPos;
+  if (dot(n, sight) > 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float shadow = uShadowsOn > 0.5 && diffuse > 0.0 ? Shadow(n) : 1.0;
   shadow = mix(1.0, shadow, uShadowStrength);
@@ -114,7 +111,7 @@ void main() {
   vec3 light = uAmbient + uLightColor * diffuse * shadow + vec3(sky);
   vec3 color = vColor.rgb * light;
   // Whatever sinks below the ground fades into the void around the map.
-  color = mix(uVoidColor, color, clamp(1.0 + vHeight * 0.25, 0.0, 1.0));
+  color = mix(uVoidColor, color, clamp(1.0 + vWorld.y * 0.25, 0.0, 1.0));
   fragColor = vec4(color, vColor.a);
 }
 )";
@@ -244,6 +241,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteVertexArrays(1, &m.shadowVao);
     glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
     glDeleteBuffers(1, &m.instanceVbo);
   }
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -262,27 +260,41 @@ bool Renderer::Init() {
             overlayShader_.Build("overlay", kOverlayVs, kOverlayFs);
   if (!ok) return false;
 
-  for (int s = 0; s < kPrimitiveShapeCount; ++s) {
-    MeshBatch& m = meshes_[static_cast<size_t>(s)];
-    const std::vector<MeshVertex> verts = PrimitiveMesh::Build(static_cast<PrimitiveShape>(s));
-    m.vertexCount = static_cast<int>(verts.size());
+  for (size_t s = 0; s < meshes_.size(); ++s) {
+    MeshBatch& m = meshes_[s];
+    const auto shape = static_cast<PrimitiveShape>(s % kPrimitiveShapeCount);
+    const bool coarse = s >= static_cast<size_t>(kPrimitiveShapeCount);
+    if (coarse && !PrimitiveMesh::HasCoarseForm(shape)) continue;
+    const std::vector<MeshVertex> verts = coarse ? PrimitiveMesh::BuildCoarse(shape) : PrimitiveMesh::Build(shape);
+    // Corners shared by several faces are stored once: the shader finds each face's
+    // normal itself, so a vertex is only its position.
+    std::vector<glm::vec3> corners;
+    std::vector<uint16_t> indices;
+    for (const MeshVertex& v : verts) {
+      const auto at = std::find(corners.begin(), corners.end(), v.position);
+      indices.push_back(static_cast<uint16_t>(at - corners.begin()));
+      if (at == corners.end()) corners.push_back(v.position);
+    }
+    m.vertexCount = static_cast<int>(indices.size());
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec3)), corners.data(),
                  GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
     glGenBuffers(1, &m.instanceVbo);
     for (unsigned* vao : {&m.vao, &m.shadowVao}) {
       glGenVertexArrays(1, vao);
       glBindVertexArray(*vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
       glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
       InstanceAttributes();
     }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
   }
 
   // The shadow map: a depth texture compared in the shader (sampler2DShadow).
@@ -421,22 +433,9 @@ void Renderer::Render() {
   const Light* light = Light::main();
   const bool shadows = !light || light->shadows;
   const glm::mat4 lightViewProj = LightMatrix(view);
-  static const char* exp = getenv("TW_EXP");
-  const std::string e = exp ? exp : "";
-  const auto tg = Clock::now();
-  if (e.find("gl") != std::string::npos) { glFinish(); }
-  const double gatherMs = MsSince(tg);
-  const auto ts = Clock::now();
-  if (shadows && e.find("noshadow") == std::string::npos) ShadowPass(lightViewProj);
-  if (e.find("gl") != std::string::npos) { glFinish(); }
-  const double shadowMs = MsSince(ts);
-  const auto tc = Clock::now();
-  if (e.find("noscene") == std::string::npos) ScenePass(viewProj, lightViewProj, shadows && e.find("noshadow") == std::string::npos);
-  if (e.find("gl") != std::string::npos) { glFinish(); }
-  const double sceneMs = MsSince(tc);
+  if (shadows) ShadowPass(lightViewProj);
+  ScenePass(viewProj, lightViewProj, shadows);
   EffectsPass(viewProj);
-  static int frame = 0;
-  if (e.find("print") != std::string::npos && ++frame % 30 == 0) fprintf(stderr, "gather+ %.2f shadow %.2f scene %.2f total %.2f\n", gatherMs, shadowMs, sceneMs, MsSince(t0));
   stats_.drawingMs = MsSince(t0);
 
   const auto t1 = Clock::now();
@@ -455,6 +454,11 @@ void Renderer::Gather() {
   // (taken from the view direction, as cameras differ in which way their z points).
   glm::mat3 facing = glm::mat3(glm::inverse(lastView_.view));
   facing[2] = -glm::normalize(lastView_.forward);
+  // Pixels per world unit, for choosing the coarse meshes; perspective views keep the full ones.
+  const float pixelsPerUnit = lastView_.orthographic && lastView_.orthographicSize > 0
+                                  ? static_cast<float>(height_) / (2.0f * lastView_.orthographicSize)
+                                  : 0.0f;
+  const float coarseBelow2 = pixelsPerUnit > 0 ? std::pow(kCoarseBelowPixels / pixelsPerUnit, 2.0f) : 0.0f;
   int count = 0;
   for (Model* model : ActiveList<Model>::Items()) {
     if (!model->isActiveAndEnabled()) continue;
@@ -469,12 +473,19 @@ void Renderer::Gather() {
     for (const Primitive& p : model->primitives) {
       const Color c = Mul(p.color, model->color);
       if (c.a <= 0.0f || p.scale.x == 0.0f || p.scale.y == 0.0f || p.scale.z == 0.0f) continue;
-      MeshBatch& b = meshes_[static_cast<size_t>(p.shape)];
+      const glm::mat4 m = world * p.LocalMatrix();
+      size_t mesh = static_cast<size_t>(p.shape);
+      if (coarseBelow2 > 0 && PrimitiveMesh::HasCoarseForm(p.shape)) {
+        const float widest = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                       glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
+        if (widest < coarseBelow2) mesh += kPrimitiveShapeCount;
+      }
+      MeshBatch& b = meshes_[mesh];
       auto& list = c.a < 0.999f       ? b.transparent
                    : model->unlit      ? b.unlit
                    : model->castShadows ? b.casters
                                         : b.others;
-      list.push_back({world * p.LocalMatrix(), c});
+      list.push_back({m, c});
       ++count;
     }
   }
@@ -502,7 +513,7 @@ void Renderer::DrawInstanced(MeshBatch& b, size_t first, size_t count) {
                           reinterpret_cast<void*>(first * sizeof(Instance) + sizeof(glm::vec4) * i));
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(first * sizeof(Instance) + sizeof(glm::mat4)));
-  glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, b.vertexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
   stats_.triangles += b.vertexCount / 3 * static_cast<int>(count);
 }
@@ -555,6 +566,11 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glUniform1f(sceneShader_.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.75f);
   glUniform1f(sceneShader_.Uniform("uShadowsOn"), shadowsOn ? 1.0f : 0.0f);
   glUniform3f(sceneShader_.Uniform("uVoidColor"), clear_.r, clear_.g, clear_.b);
+  const glm::vec3 viewDir = glm::normalize(lastView_.forward);
+  glUniform3f(sceneShader_.Uniform("uViewDir"), viewDir.x, viewDir.y, viewDir.z);
+  const glm::vec3 eye = lastView_.position;
+  glUniform3f(sceneShader_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+  glUniform1f(sceneShader_.Uniform("uOrthographic"), lastView_.orthographic ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(sceneShader_.Uniform("uShadowMap"), 0);

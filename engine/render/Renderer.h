@@ -7,6 +7,8 @@
 //   4. effects: line strips, beams and trails in one draw, particles in one draw
 //   5. interface: the overlay batch (panels, images, text), one draw per atlas page
 // The draw-call count depends on the shapes in use, never on how many objects use them.
+// Round shapes only a few pixels across on screen are drawn from a coarse form of their
+// mesh (a second batch of that shape): on software GL the triangle count is the frame.
 // Headless runs have no Renderer; the components it reads work without it.
 #pragma once
 #include <array>
@@ -84,7 +86,8 @@ class Renderer final : public RuntimeSystem {
     Color color;
   };
   struct MeshBatch {
-    unsigned vao = 0, shadowVao = 0, vbo = 0, instanceVbo = 0;
+    unsigned vao = 0, shadowVao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+    // Indices per copy (three per triangle).
     int vertexCount = 0;
     // After Gather, `casters` holds the whole upload: casters, others, unlit, transparent.
     std::vector<Instance> casters, others, unlit, transparent;
@@ -111,7 +114,10 @@ class Renderer final : public RuntimeSystem {
   RenderView lastView_;
   glm::mat4 lastViewProj_{1.0f};
 
-  std::array<MeshBatch, kPrimitiveShapeCount> meshes_;
+  // Every shape's full mesh, then the coarse forms (index kPrimitiveShapeCount + shape).
+  std::array<MeshBatch, 2 * kPrimitiveShapeCount> meshes_;
+  // Primitives narrower than this on screen use the coarse form.
+  static constexpr float kCoarseBelowPixels = 24.0f;
   ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;

@@ -53,7 +53,7 @@ void GreedyPlayer::BetweenWaves(const std::vector<TileSpawnLocation*>& spots) {
 
 bool GreedyPlayer::Act() {
   survey_.Refresh();
-  return OpenTreasure() || BuildEconomy() || BuildTower() || BuyLevel() || FundResearch();
+  return OpenTreasure() || BuildEconomy() || BuildOrLevel() || FundResearch();
 }
 
 void GreedyPlayer::PickSpot(const std::vector<TileSpawnLocation*>& spots) {
@@ -113,31 +113,6 @@ bool GreedyPlayer::FundResearch() {
     return true;
   }
   return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Levels
-
-bool GreedyPlayer::BuyLevel() {
-  const Mix mix = ComingMix();
-  Tower* best = nullptr;
-  int bestCost = 0;
-  for (Tower* t : FindObjectsOfType<Tower>()) {
-    if (t->level < 1) continue;
-    const float pool = mix.shield >= mix.armor && mix.shield >= mix.health ? t->shieldXP
-                       : mix.armor >= mix.health                         ? t->armorXP
-                                                                         : t->healthXP;
-    const int cost = std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pool), 0);
-    if (!best || cost < bestCost) best = t, bestCost = cost;
-  }
-  // Levels are the cheapest damage there is once no new tower is affordable; keep a
-  // little for a mine or the next tower when levels grow dear.
-  if (!best || bestCost > Gold() || (bestCost > 30 && bestCost > Gold() / 2)) return false;
-  // The tower panel's level buttons call these.
-  if (mix.shield >= mix.armor && mix.shield >= mix.health) best->BuyShieldLevel();
-  else if (mix.armor >= mix.health) best->BuyArmorLevel();
-  else best->BuyHealthLevel();
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,47 +193,89 @@ GreedyPlayer::Mix GreedyPlayer::ComingMix() const {
     ++seen;
   }
   const float total = h + a + sh;
-  if (total > 0) mix = {h / total, a / total, sh / total};
+  if (total > 0) mix = {h / total, a / total, sh / total, total / static_cast<float>(seen)};
   return mix;
 }
 
-float GreedyPlayer::KindValue(const Tower& t, const Mix& mix) const {
-  const float layers = mix.health * static_cast<float>(t.baseHealthDamage) +
-                       mix.armor * static_cast<float>(t.baseArmorDamage) +
-                       mix.shield * static_cast<float>(t.baseShieldDamage);
+float GreedyPlayer::DamageRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix) {
+  const float layers = mix.health * static_cast<float>(health) + mix.armor * static_cast<float>(armor) +
+                       mix.shield * static_cast<float>(shield);
+  const float shot = std::min(static_cast<float>(std::max(damage, 0)) * std::max(layers, 0.0f), mix.toughness);
   // Shots a second, but no kind fires usefully faster than a few times a second (the radar's
   // plane strafes, the flame thrower's rate is its tick).
   const float rate = std::min(std::max(t.rpm, 1.0f) / 60.0f, 2.0f);
-  float value = static_cast<float>(std::max(t.baseDamage, 1)) * rate * layers;
+  float value = shot * rate;
   const ResourceManager* r = ResourceManager::instance.Get();
   // Mana towers fall silent without mana to spare.
   if (t.consumesMana) value *= r && r->maxMana >= 150 ? 0.7f : 0.3f;
   return value;
 }
 
-bool GreedyPlayer::BuildTower() {
+namespace {
+
+// The tower's bonus from standing high, as its figures take it.
+int HeightBonus(float height) { return static_cast<int>(std::nearbyint(3.0f * height - 1.0f)); }
+
+}  // namespace
+
+int GreedyPlayer::Coverage(const Tower& t, const MapSurvey::Cell& c) const {
+  return survey_.PathCellsWithin(c, t.baseRange + 0.5f * static_cast<float>(HeightBonus(c.height)));
+}
+
+bool GreedyPlayer::BuildOrLevel() {
   const Mix mix = ComingMix();
+  const int gold = Gold();
+  float bestScore = 0;
+
+  // A new tower: its damage where it would stand, per gold of its price.
   BuildButtonUI* bestEntry = nullptr;
   const MapSurvey::Cell* bestCell = nullptr;
-  float bestScore = 0;
-  const int gold = Gold();
   for (BuildButtonUI* e : PlayerHands::VisibleEntries()) {
     const Tower* t = e->tower->GetComponent<Tower>();
     const int price = Price(e);
     if (!t || price <= 0 || price > gold) continue;
-    const float kind = KindValue(*t, mix) / static_cast<float>(price);
     for (const MapSurvey::Cell& c : survey_.grass()) {
       if (!Free(c)) continue;
-      const int covered = survey_.PathCellsWithin(c, t->baseRange);
+      const int covered = Coverage(*t, c);
       if (covered == 0) continue;
-      // Height adds range and damage; houses beside pay for the tower.
-      float score = kind * static_cast<float>(covered) * (1.0f + 0.15f * c.height * 3.0f);
+      const int damage = t->baseDamage + HeightBonus(c.height);
+      float score = DamageRate(*t, damage, t->baseHealthDamage, t->baseArmorDamage, t->baseShieldDamage, mix) *
+                    static_cast<float>(covered) / static_cast<float>(price);
+      // Houses beside pay for the tower.
       for (const MapSurvey::Feature& f : survey_.features())
         if (f.kind == MapSurvey::FeatureKind::House && std::abs(f.cell.x - c.x) + std::abs(f.cell.z - c.z) == 1 &&
             std::fabs(f.cell.height - c.height) < 0.001f)
           score *= 1.25f;
       if (score > bestScore) bestScore = score, bestEntry = e, bestCell = &c;
     }
+  }
+
+  // A level on a standing tower: what one more point of damage and of one layer adds, per
+  // gold of the missing experience (the tower panel's three buttons).
+  Tower* bestTower = nullptr;
+  int bestPool = 0;
+  for (Tower* t : FindObjectsOfType<Tower>()) {
+    if (t->level < 1 || t->gameObject()->destroyed()) continue;
+    const glm::vec3 p = t->transform()->position();
+    const MapSurvey::Cell at{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z)), p.y};
+    const float covered = static_cast<float>(std::max(survey_.PathCellsWithin(at, t->range), 1));
+    const float now = DamageRate(*t, t->damage, t->healthDamage, t->armorDamage, t->shieldDamage, mix);
+    const float pools[] = {t->healthXP, t->armorXP, t->shieldXP};
+    for (int pool = 0; pool < 3; ++pool) {
+      const int cost = std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pools[pool]), 0);
+      if (cost > gold) continue;
+      const float next = DamageRate(*t, t->damage + 1, t->healthDamage + (pool == 0), t->armorDamage + (pool == 1),
+                                    t->shieldDamage + (pool == 2), mix);
+      const float score = (next - now) * covered / static_cast<float>(std::max(cost, 1));
+      if (score > bestScore) bestScore = score, bestTower = t, bestPool = pool, bestEntry = nullptr;
+    }
+  }
+
+  if (bestTower) {
+    if (bestPool == 0) bestTower->BuyHealthLevel();
+    else if (bestPool == 1) bestTower->BuyArmorLevel();
+    else bestTower->BuyShieldLevel();
+    return true;
   }
   if (!bestEntry) return false;
   const MapSurvey::Cell cell = *bestCell;

@@ -26,18 +26,24 @@ class GreedyPlayer final : public Player {
   // The share of health, armor and shield in the coming enemies' defences.
   struct Mix {
     float health = 1, armor = 0, shield = 0;
+    // The mean of their three layers together: more damage in one shot than this is lost.
+    float toughness = 30;
   };
   // One action; false when there is nothing worth doing.
   bool Act();
   bool OpenTreasure();
   bool FinishOpenPanel();
-  bool BuyLevel();
   bool BuildEconomy();
-  bool BuildTower();
+  // Towers and levels compete for the same gold: the one that adds the most damage on the
+  // path per gold is bought.
+  bool BuildOrLevel();
   bool FundResearch();
   void PickSpot(const std::vector<TileSpawnLocation*>& spots);
   Mix ComingMix() const;
-  float KindValue(const Tower& t, const Mix& mix) const;
+  // Damage per second on one enemy of the mix, for a tower of these figures.
+  static float DamageRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix);
+  // The path cells a tower of this kind would cover from `c`, with the height's range.
+  int Coverage(const Tower& t, const MapSurvey::Cell& c) const;
   BuildButtonUI* Entry(const std::string& templateName) const;
   bool Free(const MapSurvey::Cell& c) const;
   int Gold() const;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,9 @@ namespace {
 
 // A run that neither ends nor stops (a broken scene) is cut off here, in game seconds.
 constexpr double kSimSecondsLimit = 4.0 * 3600.0;
+// Frames in a row at game speed 0 after which a run counts as hung: nothing headless
+// ever sets the speed back once this many frames have passed.
+constexpr int kFrozenFramesLimit = 3000;
 // Whole points: more than every enemy of a 45-wave run could take from it.
 constexpr int kUnbreakableBasePoints = 1000000;
 
@@ -79,7 +83,8 @@ uint64_t HashState(GameManager* run, SpawnManager* waves, ResourceManager* resou
 
 HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOptions& options) {
   HeadlessRunResult result;
-  std::unique_ptr<Player> player = Player::Make(options.player);
+  std::shared_ptr<Player> player = options.playerObject;
+  if (!player) player = Player::Make(options.player);
   if (!player) {
     result.error = "unknown player " + options.player;
     return result;
@@ -131,6 +136,7 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
   int lastLevel = waves->level;
   int completed = 0;
   bool baseRaised = false;
+  int frozenFrames = 0;
   for (;;) {
     const Counters before = now();
     if (!run->gameOver && !run->won && !waves->combat && run->health > 0) {
@@ -141,8 +147,16 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
       if (!spots.empty()) player->BetweenWaves(spots);
     }
     if (run->health <= 0 && !run->gameOver && Time::timeScale == 0.0f) {
-      if (player->AcceptSecondLife()) run->SetGuanggao();
-      else run->SetGuanggao2();
+      if (!run->onceLife && player->AcceptSecondLife()) {
+        run->SetGuanggao();
+        // Headless, the run is its own advert host and the video is always watched: the
+        // reward comes back at once, as the host's "rewardedtospawn" would, and sets the
+        // speed back. Without it the game would stay frozen at speed 0 for good.
+        run->getRespawnSuccessfuly();
+        result.revived = run->health > 0;
+      } else {
+        run->SetGuanggao2();
+      }
     }
     if (run->gameOver || run->won) break;
     const bool wasCombat = waves->combat;
@@ -172,6 +186,12 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
       if (options.waves > 0 && completed >= options.waves) break;
     }
     if (run->gameOver || Time::time > kSimSecondsLimit) break;
+    // Game time stands still at speed 0, so the time limit above would never come.
+    frozenFrames = Time::timeScale == 0.0f ? frozenFrames + 1 : 0;
+    if (frozenFrames >= kFrozenFramesLimit) {
+      Log::Error("Headless run stopped: the game stayed at speed 0 for " + std::to_string(frozenFrames) + " frames");
+      break;
+    }
   }
   closeWave();
 

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tw {
 
 class ContentLibrary;
+class Player;
 
 struct HeadlessRunOptions {
   int mode = 1;
@@ -17,6 +19,8 @@ struct HeadlessRunOptions {
   // Stop after this many completed waves (0: play to the end).
   int waves = 0;
   std::string player = "tiles";
+  // A player made by the caller, used instead of the named one (tests).
+  std::shared_ptr<Player> playerObject;
   // Called once as each wave starts, with its number, before its first frame (tools
   // place towers here: `run --place`).
   std::function<void(int wave)> onWaveStart;
@@ -36,6 +40,8 @@ struct HeadlessRunResult {
   int wavesCompleted = 0;
   int baseHealth = 0, maxBaseHealth = 0, gold = 0, mana = 0;
   int enemiesSpawned = 0, enemiesKilled = 0, enemiesLeaked = 0, xpEarned = 0;
+  // The player took the second life and the base came back.
+  bool revived = false;
   // What the player built through build mode: towers placed, the kinds of towers and
   // buildings (template names, in the order first built), and the gold it paid.
   int towersBuilt = 0, buildingsBuilt = 0, goldSpent = 0;

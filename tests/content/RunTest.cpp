@@ -133,11 +133,8 @@ TEST_F(GameSceneTest, ALostRunWritesItsRecordAndExperience) {
   const int bonus = 3 * GameManager::NaturalSum(done);
   EXPECT_EQ(Prefs::GetInt("Record3", 0), done);
   // Experience came wave by wave (level x mode at each wave end), the record bonus at the
-  // end. A base that falls between waves has seen one more wave end than the defeat
-  // counts as completed (the stragglers of a wave can still arrive after it ended).
-  const int perWave = Prefs::GetInt("XP", 0) - bonus;
-  EXPECT_TRUE(perWave == 3 * GameManager::NaturalSum(done) || perWave == 3 * GameManager::NaturalSum(done + 1))
-      << perWave;
+  // end; a base that falls between waves counts the wave already won.
+  EXPECT_EQ(Prefs::GetInt("XP", 0) - bonus, 3 * GameManager::NaturalSum(done));
   EXPECT_EQ(r.xpEarned, Prefs::GetInt("XP", 0));
 }
 
