@@ -27,7 +27,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Model.h"
-#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlInputSource.h"
 #include "engine/render/Window.h"
@@ -129,7 +128,6 @@ struct Stage {
     SpawnEnemies();
     PlaceTowers();
     for (int i = 0; i < 5; ++i) Frame();
-    if (getenv("TW_NOSHADOW")) if (Light* l = Light::main()) l->shadows = false;
     return true;
   }
 

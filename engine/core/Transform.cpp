@@ -21,17 +21,50 @@ Transform::Transform(const Transform& o)
       localScale_(o.localScale_) {}
 
 Transform::~Transform() {
+  for (Watcher* w = watchers_; w;) {
+    Watcher* next = w->nextWatcher_;
+    w->nextWatcher_ = nullptr;
+    w = next;
+  }
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* c : children_) c->parent_ = nullptr;
 }
 
 uint64_t Transform::globalVersion() { return gVersion; }
 
+uint64_t Transform::version() const {
+  uint64_t v = version_;
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+  return v;
+}
+
+void Transform::AddWatcher(Watcher* w) {
+  w->nextWatcher_ = watchers_;
+  watchers_ = w;
+}
+
+void Transform::RemoveWatcher(Watcher* w) {
+  for (Watcher** at = &watchers_; *at; at = &(*at)->nextWatcher_) {
+    if (*at == w) {
+      *at = w->nextWatcher_;
+      w->nextWatcher_ = nullptr;
+      return;
+    }
+  }
+}
+
 void Transform::MarkDirty() {
-  ++gVersion;
+  version_ = ++gVersion;
+  Propagate();
+}
+
+// Moving units set their pose every step: a subtree already dirty (nobody read its
+// matrices since the last change) has been told and needs no second walk.
+void Transform::Propagate() {
   dirty_ = true;
-  version_ = gVersion;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Watcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged();
+  for (Transform* c : children_)
+    if (!c->dirty_) c->Propagate();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

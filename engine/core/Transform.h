@@ -18,6 +18,24 @@ class Transform final : public Component {
   TW_COMPONENT(Transform)
 
  public:
+  // Told when the transform's world pose may have changed (it or an ancestor was set).
+  // A watcher that has not read the pose since a notice may miss later ones: reading
+  // the world matrix (TransformPoint, localToWorldMatrix) re-arms it. Physics keeps its
+  // moved list this way instead of walking every collider.
+  class Watcher {
+   public:
+    virtual void TransformChanged() = 0;
+
+   protected:
+    ~Watcher() = default;
+
+   private:
+    friend class Transform;
+    Watcher* nextWatcher_ = nullptr;
+  };
+  void AddWatcher(Watcher* w);
+  void RemoveWatcher(Watcher* w);
+
   Transform() = default;
   Transform(const Transform& other);
   ~Transform() override;
@@ -73,7 +91,7 @@ class Transform final : public Component {
 
   // Rises whenever this transform or one of its ancestors changes: a cheap
   // "has it moved since I last looked" test for colliders and drawing.
-  uint64_t version() const { return version_; }
+  uint64_t version() const;
   // The highest version any transform has had: unchanged means nothing moved anywhere.
   static uint64_t globalVersion();
 
@@ -84,6 +102,7 @@ class Transform final : public Component {
  private:
   friend class Runtime;
   void MarkDirty();
+  void Propagate();
   void SetWorldRotationKeepEuler(const glm::quat& q);
 
   glm::vec3 localPosition_{0, 0, 0};
@@ -93,8 +112,11 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
+  // A dirty transform has only dirty descendants, so a change stops at them.
   mutable bool dirty_ = true;
+  // Of the last change to this transform itself; version() adds the ancestors'.
   uint64_t version_ = 1;
+  Watcher* watchers_ = nullptr;
 };
 
 }  // namespace tw

@@ -10,6 +10,10 @@ class BoxCollider final : public Collider {
 
  public:
   glm::vec3 size{1.0f, 1.0f, 1.0f};
+  void SetSize(const glm::vec3& s) {
+    size = s;
+    FieldsChanged();
+  }
 
   Shape LocalShape() const override {
     Shape s;

@@ -13,6 +13,18 @@ class CapsuleCollider final : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;
+  void SetRadius(float r) {
+    radius = r;
+    FieldsChanged();
+  }
+  void SetHeight(float h) {
+    height = h;
+    FieldsChanged();
+  }
+  void SetDirection(int axis) {
+    direction = axis;
+    FieldsChanged();
+  }
 
   Shape LocalShape() const override {
     Shape s;

@@ -19,6 +19,20 @@ void Collider::Reflect(FieldVisitor& v) {
   Field(v, "center", center);
 }
 
+void Collider::SetTrigger(bool on) {
+  isTrigger = on;
+  FieldsChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& c) {
+  center = c;
+  FieldsChanged();
+}
+
+void Collider::FieldsChanged() {
+  if (world_) world_->FieldsChanged(this);
+}
+
 void Collider::OnEnable() {
   if (world_ || !gameObject() || gameObject()->IsTemplate()) return;
   PhysicsWorld* world = PhysicsWorld::Current();

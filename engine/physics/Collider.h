@@ -45,6 +45,14 @@ class Collider : public Component {
   // In a physics world right now (active in a live scene).
   bool inWorld() const { return world_ != nullptr; }
 
+  // Setting fields through these is seen by the very next query; a field written
+  // directly after the collider joined waits for Physics::SyncTransforms() or a move.
+  void SetTrigger(bool on);
+  void SetCenter(const glm::vec3& c);
+
+ protected:
+  void FieldsChanged();
+
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;

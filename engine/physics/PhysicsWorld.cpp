@@ -1,5 +1,6 @@
 // The Bullet side of physics: one btCollisionObject per collider in a Dbvt broadphase
-// that never builds pairs (queries need none), synced lazily from the transforms.
+// that never builds pairs (queries need none), synced lazily from the transforms. Each
+// body watches its transform, so a sync touches only what moved or was edited.
 //
 // [SECTION] Bodies and sync
 // [SECTION] Casts
@@ -22,7 +23,17 @@
 namespace tw {
 
 // One collider as Bullet sees it, with the world-space shape the exact casts use.
-struct PhysicsBody {
+struct PhysicsBody final : Transform::Watcher {
+  // Where a body goes when its transform or fields change; `pending` keeps it there once.
+  std::vector<PhysicsBody*>* stale = nullptr;
+  bool pending = false;
+  void MarkStale() {
+    if (pending) return;
+    pending = true;
+    stale->push_back(this);
+  }
+  void TransformChanged() override { MarkStale(); }
+
   Collider* collider = nullptr;
   Transform* transform = nullptr;
   // Join order: the tie-break of every result list.
@@ -143,19 +154,17 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase{&pairs};
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 
-  // Dense, so that "did anything move" reads one line per collider.
+  // Every body, for the full field check and for teardown.
   struct Entry {
-    const Transform* transform;
-    uint64_t version;
     PhysicsBody* body;
   };
   std::vector<Entry> entries;
   std::vector<PhysicsBody*> triggers;  // ascending join order
+  // Bodies to bring up to date at the next sync, in the order they were marked.
+  std::vector<PhysicsBody*> stale;
   uint64_t nextSeq = 1;
-  uint64_t syncedGlobal = 0;
   // Bodies brought up to date since the last fixed step: what wore the tree down.
   int movedSinceStep = 0;
-  bool needsScan = false;
 
   // The one query object, with its shapes reused from query to query.
   btCollisionObject queryObject;
@@ -174,6 +183,7 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     for (Entry& e : entries) {
       PhysicsBody* b = e.body;
+      b->transform->RemoveWatcher(b);
       if (b->built) world.removeCollisionObject(&b->object);
       PhysicsWorld::Detach(b->collider);
       delete b;
@@ -199,8 +209,7 @@ struct PhysicsWorld::Impl {
   void RunOverlap(btConvexShape* shape, const glm::vec3& center, const glm::quat& orientation, uint32_t mask,
                   QueryTriggerInteraction q, std::vector<Collider*>& out);
 
-  void Update(Entry& e) {
-    PhysicsBody& b = *e.body;
+  void Update(PhysicsBody& b) {
     Collider& c = *b.collider;
     b.local = c.LocalShape();
     b.localCenter = c.center;
@@ -228,24 +237,26 @@ struct PhysicsWorld::Impl {
       }
       world.updateSingleAabb(&b.object);
     }
-    e.version = e.transform->version();
     ++movedSinceStep;
   }
 
+  // `full` also compares the fields of every collider with what the body holds, for
+  // fields written directly rather than through the setters.
   void Sync(bool full) {
-    const uint64_t global = Transform::globalVersion();
-    if (!full && !needsScan && global == syncedGlobal) return;
-    for (Entry& e : entries) {
-      if (e.transform->version() != e.version || !e.body->built) {
-        Update(e);
-      } else if (full) {
-        const PhysicsBody& b = *e.body;
+    if (full) {
+      for (Entry& e : entries) {
+        PhysicsBody& b = *e.body;
         const Collider& c = *b.collider;
-        if (c.isTrigger != b.isTrigger || c.center != b.localCenter || !(c.LocalShape() == b.local)) Update(e);
+        if (b.built && (c.isTrigger != b.isTrigger || c.center != b.localCenter || !(c.LocalShape() == b.local)))
+          b.MarkStale();
       }
     }
-    syncedGlobal = global;
-    needsScan = false;
+    // Updating reads poses and fields only, so nothing joins the list meanwhile.
+    for (PhysicsBody* b : stale) {
+      b->pending = false;
+      Update(*b);
+    }
+    stale.clear();
   }
 
   // How far a cast from `origin` can still meet anything: a finite ray for Bullet.
@@ -274,9 +285,9 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
 
-void PhysicsWorld::BeginFrame() { impl_->Sync(true); }
+void PhysicsWorld::BeginFrame() { impl_->Sync(false); }
 void PhysicsWorld::BeforeFixedStep() {
-  impl_->Sync(true);
+  impl_->Sync(false);
   // Objects that move every step wear the tree down; a few re-insertions per step keep
   // ray descents short (the broadphase would do this only when it looks for pairs).
   // Resting colliders (a map's ground) wear nothing, so the work follows the movers.
@@ -296,15 +307,23 @@ void PhysicsWorld::Add(Collider* c) {
   b->seq = impl_->nextSeq++;
   b->object.setUserPointer(b);
   b->entry = impl_->entries.size();
-  impl_->entries.push_back({b->transform, 0, b});
+  b->stale = &impl_->stale;
+  impl_->entries.push_back({b});
+  b->transform->AddWatcher(b);
+  b->MarkStale();
   c->world_ = this;
   c->body_ = b;
-  impl_->needsScan = true;
+}
+
+void PhysicsWorld::FieldsChanged(Collider* c) {
+  if (c && c->world_ == this && c->body_) c->body_->MarkStale();
 }
 
 void PhysicsWorld::Remove(Collider* c) {
   if (!c || c->world_ != this || !c->body_) return;
   PhysicsBody* b = c->body_;
+  b->transform->RemoveWatcher(b);
+  if (b->pending) std::erase(impl_->stale, b);
   if (b->built) impl_->world.removeCollisionObject(&b->object);
   if (b->listedTrigger) std::erase(impl_->triggers, b);
   auto& entries = impl_->entries;
@@ -541,7 +560,7 @@ void PhysicsWorld::DispatchTriggerEvents() {
     return t->quietWith == 0 || t->collider->gameObject()->components().size() != t->quietWith;
   });
   if (!anyHeard) return;
-  impl.Sync(true);
+  impl.Sync(false);
   struct Enter {
     Ref<Collider> trigger;
     Ref<Collider> other;

@@ -3,9 +3,11 @@
 // transforms are, answers the queries of Physics, and sends trigger-enter events.
 //
 // When things are brought up to date:
-//   before each query   colliders whose transform moved (cheap when nothing moved)
-//   before a fixed step, after it, at frame start, Physics::SyncTransforms()
-//                       everything, including changed collider fields
+//   before each query, before a fixed step, after it, at frame start
+//                       colliders whose transform moved, that joined, or whose fields
+//                       were set through their setters (nothing else is looked at)
+//   Physics::SyncTransforms()
+//                       also fields written directly, by comparing every collider
 //
 // Trigger-enter rule, checked after every fixed step: when a trigger collider newly
 // overlaps another collider (trigger or not, of another object), every enabled
@@ -51,6 +53,8 @@ class PhysicsWorld final : public RuntimeSystem {
 
   // `full` also re-reads collider fields of objects that did not move.
   void Sync(bool full);
+  // Collider setters call this: the collider's body is rebuilt at the next sync.
+  void FieldsChanged(Collider* collider);
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
                uint32_t layerMask, QueryTriggerInteraction q);

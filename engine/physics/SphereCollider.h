@@ -10,6 +10,10 @@ class SphereCollider final : public Collider {
 
  public:
   float radius = 0.5f;
+  void SetRadius(float r) {
+    radius = r;
+    FieldsChanged();
+  }
 
   Shape LocalShape() const override {
     Shape s;

@@ -458,7 +458,6 @@ void Renderer::Gather() {
   const float pixelsPerUnit = lastView_.orthographic && lastView_.orthographicSize > 0
                                   ? static_cast<float>(height_) / (2.0f * lastView_.orthographicSize)
                                   : 0.0f;
-  const float coarseBelow2 = pixelsPerUnit > 0 ? std::pow(kCoarseBelowPixels / pixelsPerUnit, 2.0f) : 0.0f;
   int count = 0;
   for (Model* model : ActiveList<Model>::Items()) {
     if (!model->isActiveAndEnabled()) continue;
@@ -475,15 +474,22 @@ void Renderer::Gather() {
       if (c.a <= 0.0f || p.scale.x == 0.0f || p.scale.y == 0.0f || p.scale.z == 0.0f) continue;
       const glm::mat4 m = world * p.LocalMatrix();
       size_t mesh = static_cast<size_t>(p.shape);
-      if (coarseBelow2 > 0 && PrimitiveMesh::HasCoarseForm(p.shape)) {
-        const float widest = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                                       glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
-        if (widest < coarseBelow2) mesh += kPrimitiveShapeCount;
+      bool casts = model->castShadows;
+      if (pixelsPerUnit > 0) {
+        // The widest axis on screen, in pixels (squared).
+        const float widest2 = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                        glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}) *
+                              pixelsPerUnit * pixelsPerUnit;
+        if (widest2 < kCoarseBelowPixels * kCoarseBelowPixels && PrimitiveMesh::HasCoarseForm(p.shape))
+          mesh += kPrimitiveShapeCount;
+        // A shape a few pixels wide (an eye, a rivet) throws no shadow worth its triangles.
+        if (widest2 < kNoShadowBelowPixels * kNoShadowBelowPixels) casts = false;
       }
       MeshBatch& b = meshes_[mesh];
       auto& list = c.a < 0.999f       ? b.transparent
                    : model->unlit      ? b.unlit
-                   : model->castShadows ? b.casters
+                   : casts              ? b.casters
                                         : b.others;
       list.push_back({m, c});
       ++count;
@@ -575,6 +581,14 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(sceneShader_.Uniform("uShadowMap"), 0);
 
+  // Every shape is closed and wound counter-clockwise seen from outside, so the faces
+  // turned away are never seen: culling them spares their setup, the bulk of a frame
+  // on software GL. A GL projection turns the right-handed view into left-handed clip
+  // space (a negative determinant); a left-handed camera (one looking along its +z, as
+  // the game's does) mirrors the picture and shows outside faces clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(glm::determinant(glm::mat3(viewProj)) > 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   glUniform1f(sceneShader_.Uniform("uUnlit"), 0.0f);
   for (auto& m : meshes_) {
@@ -597,6 +611,7 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
     glBindVertexArray(m.vao);
     DrawInstanced(m, m.casters.size() - m.transparent.size(), m.transparent.size());
   }
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
 }
 

@@ -118,6 +118,8 @@ class Renderer final : public RuntimeSystem {
   std::array<MeshBatch, 2 * kPrimitiveShapeCount> meshes_;
   // Primitives narrower than this on screen use the coarse form.
   static constexpr float kCoarseBelowPixels = 24.0f;
+  // Primitives narrower than this cast no shadow.
+  static constexpr float kNoShadowBelowPixels = 6.0f;
   ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -88,9 +89,16 @@ std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) {
   return out;
 }
 
+UiSystem::~UiSystem() { pressesOnInterface_.clear(); }
+
+bool UiSystem::PressedOnInterface(int id) {
+  return pressFrame_ == Time::frameCount &&
+         std::find(pressesOnInterface_.begin(), pressesOnInterface_.end(), id) != pressesOnInterface_.end();
+}
+
 bool UiSystem::IsPointerOverInterface() {
   const InputSystem* in = InputSystem::Current();
-  return in && RaycastTop(in->mousePosition()) != nullptr;
+  return in && (PressedOnInterface(-1) || RaycastTop(in->mousePosition()) != nullptr);
 }
 
 bool UiSystem::IsPointerOverInterface(int fingerId) {
@@ -98,7 +106,7 @@ bool UiSystem::IsPointerOverInterface(int fingerId) {
   if (!in) return false;
   for (int i = 0; i < in->touchCount(); ++i) {
     const Touch t = in->GetTouch(i);
-    if (t.fingerId == fingerId) return RaycastTop(t.position) != nullptr;
+    if (t.fingerId == fingerId) return PressedOnInterface(fingerId) || RaycastTop(t.position) != nullptr;
   }
   return false;
 }
@@ -114,7 +122,9 @@ UiSystem::Pointer& UiSystem::PointerFor(int id) {
 void UiSystem::Route(Pointer& p, glm::vec2 position, bool down, bool held, bool up, bool cancel, bool hovers,
                      const std::vector<UiElement>& elements) {
   p.seen = true;
-  Selectable* under = HandlerOf(TopAt(elements, position));
+  const UiElement* top = TopAt(elements, position);
+  if (down && top) pressesOnInterface_.push_back(p.id);
+  Selectable* under = HandlerOf(top);
   if (under && !under->IsInteractable()) under = nullptr;
   p.hovered = hovers ? under : nullptr;
   if (under && hovers) under->hovered_ = true;
@@ -146,6 +156,8 @@ void UiSystem::BeginFrame() {
     if (Selectable* s = p.hovered.Get()) s->hovered_ = false;
     p.seen = false;
   }
+  pressesOnInterface_.clear();
+  pressFrame_ = Time::frameCount;
   const InputSystem* in = InputSystem::Current();
   if (in) {
     std::vector<UiElement> elements;

@@ -44,7 +44,7 @@ struct UiElement {
 class UiSystem final : public RuntimeSystem {
  public:
   UiSystem() = default;
-  ~UiSystem() override = default;
+  ~UiSystem() override;
 
   void BeginFrame() override;
 
@@ -57,6 +57,9 @@ class UiSystem final : public RuntimeSystem {
   static std::vector<GameObject*> RaycastAll(glm::vec2 screenPoint);
   // The pointer-over-interface test: the pointer (or the finger) is over an active
   // raycast target. Map clicks ask it so a press on a button does not reach the map.
+  // A press that went down on the interface this frame counts for the whole frame,
+  // even when its handler has since hidden or destroyed what it landed on (a quick
+  // click brings its press and release in one frame).
   static bool IsPointerOverInterface();
   static bool IsPointerOverInterface(int fingerId);
 
@@ -72,6 +75,11 @@ class UiSystem final : public RuntimeSystem {
              const std::vector<UiElement>& elements);
 
   std::vector<Pointer> pointers_;
+  // The pointers (-1 the mouse, else a finger id) whose press of frame pressFrame_
+  // landed on a raycast target.
+  static inline std::vector<int> pressesOnInterface_;
+  static inline uint64_t pressFrame_ = 0;
+  static bool PressedOnInterface(int id);
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "game/economy/BuildButtonUI.h"
 #include "game/economy/BuildingManager.h"
+#include "game/economy/ManaBank.h"
 #include "game/economy/ResourceManager.h"
 #include "game/economy/TreasureChest.h"
 #include "game/economy/University.h"
@@ -173,42 +174,63 @@ GreedyPlayer::Mix GreedyPlayer::ComingMix() const {
   const SpawnManager* s = SpawnManager::instance.Get();
   if (!s) return mix;
   const int coming = s->level + 1;
-  const std::pair<int, const Ref<GameObject>*> kinds[] = {
-      {1, &s->level1Enemy},   {3, &s->level3Enemy},   {5, &s->level5Enemy},   {7, &s->level7Enemy},
-      {9, &s->level9Enemy},   {12, &s->level12Enemy}, {16, &s->level16Enemy}, {18, &s->level18Enemy},
-      {20, &s->level20Enemy}, {21, &s->level21Enemy}, {23, &s->level23Enemy}, {26, &s->level26Enemy},
-      {28, &s->level28Enemy}, {30, &s->level30Enemy}, {32, &s->level32Enemy}, {36, &s->level36Enemy},
-      {38, &s->level38Enemy}, {40, &s->level40Enemy}};
-  float h = 0, a = 0, sh = 0;
-  int seen = 0;
-  // The four newest kinds the coming wave can field.
-  for (int i = static_cast<int>(std::size(kinds)) - 1; i >= 0 && seen < 4; --i) {
-    if (kinds[i].first > coming) continue;
-    const GameObject* g = kinds[i].second->Get();
+  // The wave director's table, top row first: first wave, chance in percent, template.
+  struct Row {
+    int first;
+    float percent;
+    const Ref<GameObject>* enemy;
+  };
+  const Row rows[] = {{40, 10, &s->level40Enemy}, {38, 10, &s->level38Enemy}, {36, 12, &s->level36Enemy},
+                      {32, 10, &s->level32Enemy}, {30, 10, &s->level30Enemy}, {28, 11, &s->level28Enemy},
+                      {26, 12, &s->level26Enemy}, {23, 9, &s->level23Enemy},  {21, 10, &s->level21Enemy},
+                      {20, 10, &s->level20Enemy}, {18, 12, &s->level18Enemy}, {16, 13, &s->level16Enemy},
+                      {12, 9, &s->level12Enemy},  {9, 12, &s->level9Enemy},   {7, 14, &s->level7Enemy},
+                      {5, 20, &s->level5Enemy},   {3, 34, &s->level3Enemy},   {1, 100, &s->level1Enemy}};
+  float left = 1, h = 0, a = 0, sh = 0, seen = 0;
+  for (const Row& row : rows) {
+    if (row.first > coming) continue;
+    const float p = left * std::min((row.percent - 1.0f) / 99.0f, 1.0f);
+    left -= p;
+    const GameObject* g = row.enemy->Get();
     const Enemy* e = g ? g->GetComponent<Enemy>() : nullptr;
     if (!e) continue;
-    h += static_cast<float>(e->baseHealth);
-    a += static_cast<float>(e->baseArmor);
-    sh += static_cast<float>(e->baseShield);
-    ++seen;
+    h += p * static_cast<float>(e->baseHealth);
+    a += p * static_cast<float>(e->baseArmor);
+    sh += p * static_cast<float>(e->baseShield);
+    seen += p;
   }
-  const float total = h + a + sh;
-  if (total > 0) mix = {h / total, a / total, sh / total, total / static_cast<float>(seen)};
+  if (seen > 0) mix = {h / seen, a / seen, sh / seen};
   return mix;
 }
 
-float GreedyPlayer::DamageRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix) {
-  const float layers = mix.health * static_cast<float>(health) + mix.armor * static_cast<float>(armor) +
-                       mix.shield * static_cast<float>(shield);
-  const float shot = std::min(static_cast<float>(std::max(damage, 0)) * std::max(layers, 0.0f), mix.toughness);
+float GreedyPlayer::KillRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix) {
+  const float d = static_cast<float>(damage);
+  // Shots it takes for one layer; a layer the tower cannot hurt stops it.
+  const auto shots = [d](float amount, int multiplier) {
+    if (amount <= 0) return 0.0f;
+    return multiplier > 0 && d > 0 ? amount / (d * static_cast<float>(multiplier)) : 1e6f;
+  };
+  const float perKill = std::max(1.0f, shots(mix.shield, shield) + shots(mix.armor, armor) + shots(mix.health, health));
   // Shots a second, but no kind fires usefully faster than a few times a second (the radar's
   // plane strafes, the flame thrower's rate is its tick).
   const float rate = std::min(std::max(t.rpm, 1.0f) / 60.0f, 2.0f);
-  float value = shot * rate;
+  return rate / perKill;
+}
+
+float GreedyPlayer::ManaBurn(const Tower& t, float consumption, int damage) {
+  if (!t.consumesMana) return 0;
+  const float perShot = static_cast<float>(static_cast<int>(consumption * static_cast<float>(damage)));
+  return perShot * std::max(t.rpm, 1.0f) / 60.0f;
+}
+
+float GreedyPlayer::ManaToSpare(float* burnt) const {
+  float burn = 0;
+  for (const Tower* t : FindObjectsOfType<Tower>())
+    if (!t->gameObject()->destroyed()) burn += ManaBurn(*t, t->finalManaConsumption, t->damage);
+  if (burnt) *burnt = burn;
+  // The mana label's flat rate: what banks, siphons and the upgrades gather a second.
   const ResourceManager* r = ResourceManager::instance.Get();
-  // Mana towers fall silent without mana to spare.
-  if (t.consumesMana) value *= r && r->maxMana >= 150 ? 0.7f : 0.3f;
-  return value;
+  return (r ? static_cast<float>(r->manaGatherRate) : 0.0f) - burn;
 }
 
 namespace {
@@ -227,26 +249,43 @@ bool GreedyPlayer::BuildOrLevel() {
   const int gold = Gold();
   float bestScore = 0;
 
+  // Mana towers fall silent without mana: one that the map cannot feed comes with the
+  // mana banks it needs, priced in, and the banks are built first.
+  float burnt = 0;
+  const float spare = ManaToSpare(&burnt);
+  BuildButtonUI* bank = Entry("ManaBank");
+  const ManaBank* bankKind = bank ? bank->tower->GetComponent<ManaBank>() : nullptr;
+  const float bankGather = bankKind ? static_cast<float>(std::max(bankKind->gatherRatePerSec, 0)) : 0.0f;
+
   // A new tower: its damage where it would stand, per gold of its price.
   BuildButtonUI* bestEntry = nullptr;
   const MapSurvey::Cell* bestCell = nullptr;
+  bool bestNeedsBank = false;
   for (BuildButtonUI* e : PlayerHands::VisibleEntries()) {
     const Tower* t = e->tower->GetComponent<Tower>();
-    const int price = Price(e);
-    if (!t || price <= 0 || price > gold) continue;
+    int price = Price(e);
+    if (!t || price <= 0) continue;
+    const float need = ManaBurn(*t, t->manaConsumptionRate, t->baseDamage);
+    int banks = 0;
+    if (need > std::max(spare, 0.0f)) {
+      if (bankGather <= 0) continue;
+      banks = static_cast<int>(std::ceil((need - std::max(spare, 0.0f)) / bankGather));
+      price += banks * Price(bank);
+    }
+    if (price > gold) continue;
     for (const MapSurvey::Cell& c : survey_.grass()) {
       if (!Free(c)) continue;
       const int covered = Coverage(*t, c);
       if (covered == 0) continue;
       const int damage = t->baseDamage + HeightBonus(c.height);
-      float score = DamageRate(*t, damage, t->baseHealthDamage, t->baseArmorDamage, t->baseShieldDamage, mix) *
+      float score = KillRate(*t, damage, t->baseHealthDamage, t->baseArmorDamage, t->baseShieldDamage, mix) *
                     static_cast<float>(covered) / static_cast<float>(price);
       // Houses beside pay for the tower.
       for (const MapSurvey::Feature& f : survey_.features())
         if (f.kind == MapSurvey::FeatureKind::House && std::abs(f.cell.x - c.x) + std::abs(f.cell.z - c.z) == 1 &&
             std::fabs(f.cell.height - c.height) < 0.001f)
           score *= 1.25f;
-      if (score > bestScore) bestScore = score, bestEntry = e, bestCell = &c;
+      if (score > bestScore) bestScore = score, bestEntry = e, bestCell = &c, bestNeedsBank = banks > 0;
     }
   }
 
@@ -259,12 +298,14 @@ bool GreedyPlayer::BuildOrLevel() {
     const glm::vec3 p = t->transform()->position();
     const MapSurvey::Cell at{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z)), p.y};
     const float covered = static_cast<float>(std::max(survey_.PathCellsWithin(at, t->range), 1));
-    const float now = DamageRate(*t, t->damage, t->healthDamage, t->armorDamage, t->shieldDamage, mix);
+    // A mana tower fires as often as the mana lets it.
+    const float fed = t->consumesMana && burnt > 0 ? std::clamp((spare + burnt) / burnt, 0.0f, 1.0f) : 1.0f;
+    const float now = fed * KillRate(*t, t->damage, t->healthDamage, t->armorDamage, t->shieldDamage, mix);
     const float pools[] = {t->healthXP, t->armorXP, t->shieldXP};
     for (int pool = 0; pool < 3; ++pool) {
       const int cost = std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pools[pool]), 0);
       if (cost > gold) continue;
-      const float next = DamageRate(*t, t->damage + 1, t->healthDamage + (pool == 0), t->armorDamage + (pool == 1),
+      const float next = fed * KillRate(*t, t->damage + 1, t->healthDamage + (pool == 0), t->armorDamage + (pool == 1),
                                     t->shieldDamage + (pool == 2), mix);
       const float score = (next - now) * covered / static_cast<float>(std::max(cost, 1));
       if (score > bestScore) bestScore = score, bestTower = t, bestPool = pool, bestEntry = nullptr;
@@ -272,12 +313,28 @@ bool GreedyPlayer::BuildOrLevel() {
   }
 
   if (bestTower) {
+    // What the tower panel's three level buttons call.
     if (bestPool == 0) bestTower->BuyHealthLevel();
     else if (bestPool == 1) bestTower->BuyArmorLevel();
     else bestTower->BuyShieldLevel();
     return true;
   }
   if (!bestEntry) return false;
+  if (bestNeedsBank) {
+    // The bank where it takes the least from the towers: the free cell that sees least path.
+    const MapSurvey::Cell* quiet = nullptr;
+    int least = 0;
+    for (const MapSurvey::Cell& c : survey_.grass()) {
+      if (!Free(c)) continue;
+      const int seen = survey_.PathCellsWithin(c, 3.0f);
+      if (!quiet || seen < least) quiet = &c, least = seen;
+    }
+    if (!quiet) return false;
+    const MapSurvey::Cell cell = *quiet;
+    badCells_.push_back(cell);
+    PlayerHands::BuildAt(bank, cell.Top());
+    return true;
+  }
   const MapSurvey::Cell cell = *bestCell;
   badCells_.push_back(cell);
   // A blocked cell costs a frame and is not tried again this wave.

@@ -1,7 +1,8 @@
-// GreedyPlayer ("greedy"): each wave it opens treasure, buys cheap tower levels, builds
-// economy beside the features it finds, spends its gold on towers where they cover the
-// most path (favouring kinds that suit the coming enemies' defences), funds research,
-// and then grows the map on the spot farthest from the base, which keeps the path long.
+// GreedyPlayer ("greedy"): each wave it opens treasure, builds economy beside the features
+// it finds, spends its gold on whichever new tower or tower level kills the most of the
+// coming wave's average enemy per gold (reading its health, armor and shield against each
+// kind's multipliers, on the path the tower covers), funds research, and then grows the
+// map on the spot farthest from the base, which keeps the path long.
 // One action a frame, through the player's own controls (PlayerHands).
 #pragma once
 #include <string>
@@ -23,11 +24,10 @@ class GreedyPlayer final : public Player {
   bool AcceptSecondLife() override { return false; }
 
  private:
-  // The share of health, armor and shield in the coming enemies' defences.
+  // The coming wave's average enemy: its health, armor and shield, weighted by how often
+  // the wave director fields each kind.
   struct Mix {
-    float health = 1, armor = 0, shield = 0;
-    // The mean of their three layers together: more damage in one shot than this is lost.
-    float toughness = 30;
+    float health = 30, armor = 0, shield = 0;
   };
   // One action; false when there is nothing worth doing.
   bool Act();
@@ -40,8 +40,13 @@ class GreedyPlayer final : public Player {
   bool FundResearch();
   void PickSpot(const std::vector<TileSpawnLocation*>& spots);
   Mix ComingMix() const;
-  // Damage per second on one enemy of the mix, for a tower of these figures.
-  static float DamageRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix);
+  // Average enemies of the mix killed per second by a tower of these figures alone: each
+  // layer takes its own multiplier, and a shot kills at most one.
+  static float KillRate(const Tower& t, int damage, int health, int armor, int shield, const Mix& mix);
+  // Mana a second a tower of these figures burns when it fires all the time.
+  static float ManaBurn(const Tower& t, float consumption, int damage);
+  // Mana a second the map gathers beyond what its mana towers burn; `burnt` gets the burn.
+  float ManaToSpare(float* burnt) const;
   // The path cells a tower of this kind would cover from `c`, with the height's range.
   int Coverage(const Tower& t, const MapSurvey::Cell& c) const;
   BuildButtonUI* Entry(const std::string& templateName) const;

@@ -47,14 +47,23 @@ TEST_F(Sync, FieldChanges) {
   // Fields set right after AddComponent count before the first query.
   SphereCollider* ball = Sphere("ball", {0, 0, 5}, 2.0f);
   EXPECT_NEAR(RayDistance({0, 0, 0}, {0, 0, 1}), 3.0f, 1e-4f);
-  // Later field changes: at SyncTransforms, or at the next step at the latest.
+  // A field written directly later: at SyncTransforms.
   ball->radius = 1.0f;
   Physics::SyncTransforms();
   EXPECT_NEAR(RayDistance({0, 0, 0}, {0, 0, 1}), 4.0f, 1e-4f);
-  ball->isTrigger = true;
+  // Through a setter: at the very next query, also across a step.
+  ball->SetRadius(1.5f);
+  EXPECT_NEAR(RayDistance({0, 0, 0}, {0, 0, 1}), 3.5f, 1e-4f);
+  ball->SetTrigger(true);
   world.Step();
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers,
                                 QueryTriggerInteraction::Ignore));
+  // A moved collider re-reads its fields too.
+  auto* box = Place<BoxCollider>("box", {0, 0, 20});
+  EXPECT_NEAR(RayDistance({0, 0, 10}, {0, 0, 1}), 9.5f, 1e-4f);
+  box->size = {4, 4, 4};
+  box->transform()->SetPosition({0, 0, 21});
+  EXPECT_NEAR(RayDistance({0, 0, 10}, {0, 0, 1}), 9.0f, 1e-4f);
 }
 
 TEST_F(Sync, DestroyedInactiveAndTemplatesNeverSeen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -146,6 +147,28 @@ TEST(UiHitTest, PointerOverInterface) {
   EXPECT_TRUE(UiSystem::IsPointerOverInterface(2));
   EXPECT_FALSE(UiSystem::IsPointerOverInterface(1));
   EXPECT_FALSE(UiSystem::IsPointerOverInterface(5));
+}
+
+// A quick click brings its press and release in one frame; when the button hides
+// itself on release, the rest of that frame (the map's click handling) must still see
+// the press as the interface's.
+TEST(UiHitTest, APressOnTheInterfaceCountsForItsWholeFrame) {
+  testing::TestWorld world;
+  GameObject* root = testing::MakeCanvas(world)->gameObject();
+  GameObject* button = testing::MakeImage(world, root, {200, 200}, {100, 100}, "button")->gameObject();
+  button->AddComponent<Button>()->onClick.AddListener([button] { button->SetActive(false); });
+  world.input().Click({200, 200});
+  world.Step();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_EQ(UiSystem::RaycastTop({200, 200}), nullptr);
+  EXPECT_TRUE(UiSystem::IsPointerOverInterface());
+  world.Step();
+  EXPECT_FALSE(UiSystem::IsPointerOverInterface());
+
+  // A press that lands beside the interface is the map's.
+  world.input().Click({600, 600});
+  world.Step();
+  EXPECT_FALSE(UiSystem::IsPointerOverInterface());
 }
 
 }  // namespace
