@@ -9,7 +9,9 @@
 #include "game/enemies/Enemy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -483,6 +485,17 @@ void Enemy::SpeedUpdate(float dt) {
   }
 }
 
+namespace {
+
+// Whether `text` is IntText(v).
+bool ShowsCount(const std::string& text, int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<size_t>(r.ptr - buf)) == text;
+}
+
+}  // namespace
+
 void Enemy::DotUpdate(float dt) {
   if (dead) return;
   BleedCheck();
@@ -525,10 +538,13 @@ void Enemy::DotUpdate(float dt) {
   timeSincePoison -= dt;
   dotTick -= dt;
 
+  // Every enemy passes here every frame, mostly with nothing new to show: the bar is
+  // told only what changed (its counts are texts, compared without making one).
   if (HealthBar* bar = healthBar.Get()) {
-    bar->UpdateBleed(BleedCheck() > 0, bleed);
-    bar->UpdateBurn(BurnCheck() > 0, burn);
-    bar->UpdatePoison(PoisonCheck() > 0, poison);
+    const bool bleedOn = BleedCheck() > 0, burnOn = BurnCheck() > 0, poisonOn = PoisonCheck() > 0;
+    if (bar->bleedShown != bleedOn || !ShowsCount(bar->bleedCount, bleed)) bar->UpdateBleed(bleedOn, bleed);
+    if (bar->burnShown != burnOn || !ShowsCount(bar->burnCount, burn)) bar->UpdateBurn(burnOn, burn);
+    if (bar->poisonShown != poisonOn || !ShowsCount(bar->poisonCount, poison)) bar->UpdatePoison(poisonOn, poison);
   }
 }
 

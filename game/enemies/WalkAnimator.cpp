@@ -9,9 +9,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Numbers.h"
+#include "engine/math/Rotation.h"
 #include "game/map/Pathfinder.h"
 
 namespace tw {
+namespace {
+
+// Within a ten-thousandth of a radian: no eye tells the turn, and steps along one
+// straight path segment differ only in rounding.
+bool SameHeading(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 c = glm::cross(a, b);
+  return glm::dot(a, b) > 0.0f && glm::dot(c, c) <= 1e-8f * glm::dot(a, a) * glm::dot(b, b);
+}
+
+}  // namespace
 
 void WalkAnimator::Reflect(FieldVisitor& v) {
   Field(v, "directionalTransform", directionalTransform);
@@ -35,8 +46,16 @@ void WalkAnimator::FixedUpdate() {
   const glm::vec3 position = transform()->position();
   direction = position - preiviousPosition;
   preiviousPosition = position;
-  if (direction != glm::vec3(0, 0, 0))
-    if (Transform* d = directionalTransform.Get()) d->LookAt(d->position() + direction);
+  // As Transform::LookAt does, a step too short to have a direction keeps the facing.
+  if (glm::dot(direction, direction) >= 1e-12f)
+    if (Transform* d = directionalTransform.Get()) {
+      const glm::quat under = d->parent() ? d->parent()->rotation() : glm::quat(1, 0, 0, 0);
+      if (!SameHeading(direction, facedDirection_) || under != facedUnder_) {
+        d->SetRotation(LookRotation(direction, {0, 1, 0}));
+        facedDirection_ = direction;
+        facedUnder_ = under;
+      }
+    }
 
   const float speed = p ? p->speed : 0.0f;
   // A stride length of zero would make the phase undefined; such a model stands still.

@@ -1,6 +1,7 @@
 // WalkAnimator: turns an enemy's model towards where it walks and gives it a bouncing,
 // rocking stride whose pace follows the walking speed (a frozen enemy holds its pose).
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -28,6 +29,12 @@ class WalkAnimator final : public Component {
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  // What the model was last turned to, and the parent's rotation then: walking straight
+  // on needs no new turn.
+  glm::vec3 facedDirection_{0, 0, 0};
+  glm::quat facedUnder_{1, 0, 0, 0};
 };
 
 }  // namespace tw

@@ -85,7 +85,8 @@ bool GreedyPlayer::FinishOpenPanel() {
   const Pending what = pending_;
   pending_ = Pending::None;
   if (what == Pending::Treasure) {
-    for (TreasureUI* ui : FindObjectsOfType<TreasureUI>()) return PlayerHands::PressPanelButton(ui->gameObject(), "OpenButton");
+    for (TreasureUI* ui : FindObjectsOfType<TreasureUI>())
+      return PlayerHands::PressPanelButton(ui->gameObject(), "OpenButton");
     return false;
   }
   for (UniversityUI* ui : FindObjectsOfType<UniversityUI>()) {
@@ -93,8 +94,8 @@ bool GreedyPlayer::FinishOpenPanel() {
     const Mix mix = ComingMix();
     // Fund the line of the defence the coming enemies lean on most.
     const char* line = mix.shield >= mix.armor && mix.shield >= mix.health ? "shieldFund"
-                       : mix.armor >= mix.health                         ? "armorFund"
-                                                                         : "healthFund";
+                       : mix.armor >= mix.health                           ? "armorFund"
+                                                                           : "healthFund";
     // A few steps a wave; each press that the university cannot take ends it.
     for (int i = 0; i < 5 && u && u->FundingCost() <= Gold() / 4; ++i) {
       const int before = u->FundingCost();
@@ -303,10 +304,11 @@ bool GreedyPlayer::BuildOrLevel() {
     const float now = fed * KillRate(*t, t->damage, t->healthDamage, t->armorDamage, t->shieldDamage, mix);
     const float pools[] = {t->healthXP, t->armorXP, t->shieldXP};
     for (int pool = 0; pool < 3; ++pool) {
-      const int cost = std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pools[pool]), 0);
+      const int cost =
+          std::max(t->upgradeCostMultiplier, 1) * std::max(10 * t->level - static_cast<int>(pools[pool]), 0);
       if (cost > gold) continue;
       const float next = fed * KillRate(*t, t->damage + 1, t->healthDamage + (pool == 0), t->armorDamage + (pool == 1),
-                                    t->shieldDamage + (pool == 2), mix);
+                                        t->shieldDamage + (pool == 2), mix);
       const float score = (next - now) * covered / static_cast<float>(std::max(cost, 1));
       if (score > bestScore) bestScore = score, bestTower = t, bestPool = pool, bestEntry = nullptr;
     }
@@ -314,9 +316,12 @@ bool GreedyPlayer::BuildOrLevel() {
 
   if (bestTower) {
     // What the tower panel's three level buttons call.
-    if (bestPool == 0) bestTower->BuyHealthLevel();
-    else if (bestPool == 1) bestTower->BuyArmorLevel();
-    else bestTower->BuyShieldLevel();
+    if (bestPool == 0)
+      bestTower->BuyHealthLevel();
+    else if (bestPool == 1)
+      bestTower->BuyArmorLevel();
+    else
+      bestTower->BuyShieldLevel();
     return true;
   }
   if (!bestEntry) return false;
