@@ -163,7 +163,7 @@ struct PhysicsWorld::Impl {
   // Bodies to bring up to date at the next sync, in the order they were marked.
   std::vector<PhysicsBody*> stale;
   uint64_t nextSeq = 1;
-  // Bodies brought up to date since the last fixed step: what wore the tree down.
+  // Leaves re-inserted since the last fixed step: what wore the tree down.
   int movedSinceStep = 0;
 
   // The one query object, with its shapes reused from query to query.
@@ -178,6 +178,10 @@ struct PhysicsWorld::Impl {
   Impl() {
     // Queries need no pairs: keep the broadphase from ever looking for them.
     broadphase.m_deferedcollide = true;
+    // A moving collider's leaf reaches ahead of it by its own size, so that a walker is
+    // re-inserted every few steps rather than every step. Queries test the true shapes,
+    // so a looser leaf costs a few more exact tests, never a different answer.
+    broadphase.m_prediction = 2.0f;
   }
 
   ~Impl() {
@@ -235,7 +239,11 @@ struct PhysicsWorld::Impl {
         b.layer = layer;
         b.object.getBroadphaseHandle()->m_collisionFilterGroup = FilterGroup(layer);
       }
+      // Bullet re-inserts the leaf only when the new box leaves the old, fattened one.
+      const btDbvtNode* leaf = static_cast<btDbvtProxy*>(b.object.getBroadphaseHandle())->leaf;
+      const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
       world.updateSingleAabb(&b.object);
+      if (leaf->volume.Mins() == lo && leaf->volume.Maxs() == hi) return;
     }
     ++movedSinceStep;
   }
