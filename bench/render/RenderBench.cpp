@@ -5,6 +5,8 @@
 //
 // "Model bars" is the game as shipped; "interface bars" builds the same bars from
 // engine/ui images on a world-space canvas per enemy instead, to compare the two.
+// "Savings" takes turns between the renderer's settings and each of them undone (and
+// all undone, "before"), a few frames each, so a shared machine's load falls on all alike.
 // Needs a display (run under xvfb-run): without one it prints a note and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -320,11 +322,64 @@ void RunFrames(benchmark::State& state, bool interfaceBars) {
   state.counters["shots"] = static_cast<double>(st.shots.size());
 }
 
+void BM_Savings(benchmark::State& state) {
+  Stage& st = *gStage;
+  const RenderSettings game = st.renderer->settings();
+  struct Variant {
+    const char* name;
+    RenderSettings settings;
+    double frameMs = 0, drawingMs = 0;
+    int frames = 0, triangles = 0;
+  };
+  std::vector<Variant> variants{{"game", game}};
+  auto undo = [&](const char* name, auto change) {
+    RenderSettings s = game;
+    change(s);
+    variants.push_back({name, s});
+  };
+  undo("no_cull", [](RenderSettings& s) { s.cullOutsideView = false; });
+  undo("loose_shadow_box", [](RenderSettings& s) { s.fitShadowToView = false; });
+  undo("shadow_2048", [](RenderSettings& s) { s.shadowMapSize = 2048; });
+  undo("four_taps", [](RenderSettings& s) { s.softShadows = true; });
+  undo("shadow_all_faces", [](RenderSettings& s) { s.shadowBackFacesOnly = false; });
+  undo("more_facets", [](RenderSettings& s) { s.fewestFacets = false; });
+  undo("before", [](RenderSettings& s) {
+    s.cullOutsideView = false;
+    s.fitShadowToView = false;
+    s.shadowMapSize = 2048;
+    s.softShadows = true;
+    s.shadowBackFacesOnly = false;
+    s.fewestFacets = false;
+  });
+  constexpr int kFramesEach = 3;
+  for (auto _ : state) {
+    for (Variant& v : variants) {
+      st.renderer->SetSettings(v.settings);
+      st.Frame();  // settles a resized shadow map
+      for (int i = 0; i < kFramesEach; ++i) {
+        const Stage::Figures f = st.Frame();
+        v.frameMs += f.frameMs;
+        v.drawingMs += f.drawingMs;
+        v.triangles = f.triangles;
+        ++v.frames;
+      }
+    }
+  }
+  st.renderer->SetSettings(game);
+  for (const Variant& v : variants) {
+    const double n = std::max(v.frames, 1);
+    state.counters[std::string("fps_") + v.name] = 1000.0 * n / std::max(v.frameMs, 1e-9);
+    state.counters[std::string("drawing_ms_") + v.name] = v.drawingMs / n;
+    state.counters[std::string("triangles_") + v.name] = v.triangles;
+  }
+}
+
 void BM_LateWaveModelBars(benchmark::State& state) { RunFrames(state, false); }
 void BM_LateWaveInterfaceBars(benchmark::State& state) { RunFrames(state, true); }
 
 BENCHMARK(BM_LateWaveModelBars)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_LateWaveInterfaceBars)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_Savings)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 }  // namespace tw

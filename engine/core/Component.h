@@ -95,7 +95,8 @@ class Component : public Object {
   bool skipFixed_ = false;
   bool skipLate_ = false;
   bool ignoresTriggers_ = false;
-  size_t updIndex_ = static_cast<size_t>(-1);
+  // Where the component sits in the runtime's list of each phase (fixed, update, late).
+  size_t phaseIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
 
 // Calls one authored method with its argument, or a GameObject's own ("SetActive").

@@ -4,10 +4,7 @@
 
 namespace tw {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays unused so that {0, 0} is null everywhere
   std::vector<uint32_t> free;
@@ -26,6 +23,8 @@ ObjectId Allocate(Object* o) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    detail::gObjectSlots = t.slots.data();
+    detail::gObjectSlotCount = t.slots.size();
   }
   t.slots[index].object = o;
   ++t.live;
@@ -43,14 +42,6 @@ Object::~Object() {
   if (++s.generation == 0) s.generation = 1;
   t.free.push_back(id_.index);
   --t.live;
-}
-
-Object* Object::Find(ObjectId id) {
-  if (!id) return nullptr;
-  Table& t = T();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return T().live; }

@@ -6,6 +6,8 @@
 
 namespace tw {
 
+class Object;
+
 struct ObjectId {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 is the null id
@@ -25,7 +27,8 @@ class Object {
   virtual ~Object();
 
   ObjectId Id() const { return id_; }
-  // Looks an id up; null when the object is gone.
+  // Looks an id up; null when the object is gone. Every Ref::Get comes here, so it
+  // reads the slot table in place.
   static Object* Find(ObjectId id);
   // Objects alive right now (for leak checks in tests).
   static size_t LiveCount();
@@ -33,6 +36,22 @@ class Object {
  private:
   ObjectId id_;
 };
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The id table's slots as they are now (Object.cpp moves them when the table grows).
+inline const ObjectSlot* gObjectSlots = nullptr;
+inline size_t gObjectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Find(ObjectId id) {
+  if (!id || id.index >= detail::gObjectSlotCount) return nullptr;
+  const detail::ObjectSlot& s = detail::gObjectSlots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 
 }  // namespace tw
 

@@ -119,42 +119,78 @@ void Runtime::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->updIndex_ = updatables_.size();
-    updatables_.push_back(c);
+    for (int k = 0; k < 3; ++k) {
+      c->phaseIndex_[k] = phases_[k].size();
+      phases_[k].push_back(c);
+      phaseAwake_[k].push_back(1);
+    }
     c->Start();
   }
 }
 
 void Runtime::Dispatch(int which) {
-  const size_t n = updatables_.size();
+  std::vector<Component*>& list = phases_[which];
+  const std::vector<uint8_t>& awake = phaseAwake_[which];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updatables_[i];
+    if (!awake[i]) continue;
+    Component* c = list[i];
     if (!c) continue;
+    bool skip;
     switch (which) {
       case 0:
         if (!c->skipFixed_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        skip = c->skipFixed_;
         break;
       case 1:
         if (!c->skipUpdate_ && c->isActiveAndEnabled()) c->Update();
+        skip = c->skipUpdate_;
         break;
       default:
         if (!c->skipLate_ && c->isActiveAndEnabled()) c->LateUpdate();
+        skip = c->skipLate_;
         break;
     }
-    // Each default hook marks itself once called: a component that keeps all three
-    // (a collider, a transform, a ground cell) leaves the list, so frames cost what moves.
-    if (c->skipFixed_ && c->skipUpdate_ && c->skipLate_) {
-      updatables_[i] = nullptr;
-      c->updIndex_ = static_cast<size_t>(-1);
+    // Each default hook marks itself once called and leaves that phase's list (a
+    // collider, a ground cell, a label), so each phase costs only what runs in it.
+    if (skip) {
+      list[i] = nullptr;
+      c->phaseIndex_[which] = static_cast<size_t>(-1);
       updatablesDirty_ = true;
     }
   }
 }
 
+void Runtime::Unlist(Component* c) {
+  for (int k = 0; k < 3; ++k) {
+    if (c->phaseIndex_[k] == static_cast<size_t>(-1)) continue;
+    phases_[k][c->phaseIndex_[k]] = nullptr;
+    c->phaseIndex_[k] = static_cast<size_t>(-1);
+    updatablesDirty_ = true;
+  }
+}
+
+void Runtime::SetAwake(Component* c, bool awake) {
+  for (int k = 0; k < 3; ++k)
+    if (c->phaseIndex_[k] != static_cast<size_t>(-1)) phaseAwake_[k][c->phaseIndex_[k]] = awake ? 1 : 0;
+}
+
 void Runtime::CompactUpdatables() {
   if (!updatablesDirty_) return;
-  std::erase(updatables_, nullptr);
-  for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updIndex_ = i;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<Component*>& list = phases_[k];
+    std::vector<uint8_t>& awake = phaseAwake_[k];
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[kept] = list[i];
+      awake[kept] = awake[i];
+      list[kept]->phaseIndex_[k] = kept;
+      ++kept;
+    }
+    list.resize(kept);
+    awake.resize(kept);
+  }
   updatablesDirty_ = false;
 }
 
@@ -184,6 +220,7 @@ void Runtime::Wake(GameObject* g) {
 void Runtime::Enable(Component* c) {
   if (c->onEnableCalled_ || c->destroyed_) return;
   c->onEnableCalled_ = true;
+  SetAwake(c, true);
   c->OnEnable();
   QueueStart(c);
 }
@@ -191,6 +228,7 @@ void Runtime::Enable(Component* c) {
 void Runtime::Disable(Component* c) {
   if (!c->onEnableCalled_) return;
   c->onEnableCalled_ = false;
+  SetAwake(c, false);
   c->OnDisable();
 }
 
@@ -325,10 +363,7 @@ void Runtime::DestroyPending() {
       Disable(c);
       if (c->awoken_) c->OnDestroy();
       tasks_->StopAll(c);
-      if (c->updIndex_ != static_cast<size_t>(-1)) {
-        updatables_[c->updIndex_] = nullptr;
-        updatablesDirty_ = true;
-      }
+      Unlist(c);
       auto it = std::find_if(g->components_.begin(), g->components_.end(),
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       if (it != g->components_.end()) g->components_.erase(it);
@@ -359,11 +394,7 @@ void Runtime::DestroyNow(GameObject* root) {
       if (c->awoken_ && !c->destroyed_) c->OnDestroy();
       c->destroyed_ = true;
       tasks_->StopAll(c);
-      if (c->updIndex_ != static_cast<size_t>(-1)) {
-        updatables_[c->updIndex_] = nullptr;
-        c->updIndex_ = static_cast<size_t>(-1);
-        updatablesDirty_ = true;
-      }
+      Unlist(c);
     }
   }
   if (!alive) return;

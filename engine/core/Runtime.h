@@ -13,6 +13,7 @@
 //   9. a requested scene change
 // Objects created at any point of a frame get their Start in step 1 of the next one.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +131,9 @@ class Runtime {
   void DestroyNow(GameObject* object);
   void SwapScene(const std::string& name, SceneLoad* load);
   void CompactUpdatables();
+  // Takes a component out of every phase's list.
+  void Unlist(Component* c);
+  void SetAwake(Component* c, bool awake);
   static void CloneTree(const GameObject* src, GameObject* parentClone, std::vector<std::unique_ptr<GameObject>>& out,
                         std::unordered_map<ObjectId, Object*>& map);
   GameObject* Place(std::vector<std::unique_ptr<GameObject>> clones, Scene& scene, Transform* parent);
@@ -140,7 +144,13 @@ class Runtime {
   std::vector<RuntimeSystem*> systems_;
   std::vector<std::unique_ptr<RuntimeSystem>> owned_;
   std::vector<Ref<Component>> pendingStart_;
-  std::vector<Component*> updatables_;
+  // One list per phase (fixed, update, late), in Start order; a component leaves a
+  // phase's list once its hook turns out to be the default one.
+  std::vector<Component*> phases_[3];
+  // Beside each entry: 0 once the component was disabled (OnDisable), 1 once enabled
+  // again. Only enabled components can run, and most of a late map's are asleep
+  // (hidden panels, inactive icons): they are passed over without being touched.
+  std::vector<uint8_t> phaseAwake_[3];
   bool updatablesDirty_ = false;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingDestroyComponents_;

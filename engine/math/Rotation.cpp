@@ -18,6 +18,9 @@ float Snap(float deg) {
 }  // namespace
 
 float NormalizeAngle(float d) {
+  // Most angles are in range already (animation sets them every step); fmod would
+  // return them unchanged.
+  if (d >= 0.0f && d < 360.0f) return d == 0.0f ? 0.0f : d;
   float r = std::fmod(d, 360.0f);
   if (r < 0.0f) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;

@@ -27,9 +27,11 @@ struct PhysicsBody final : Transform::Watcher {
   // Where a body goes when its transform or fields change; `pending` keeps it there once.
   std::vector<PhysicsBody*>* stale = nullptr;
   bool pending = false;
+  size_t staleAt = 0;
   void MarkStale() {
     if (pending) return;
     pending = true;
+    staleAt = stale->size();
     stale->push_back(this);
   }
   void TransformChanged() override { MarkStale(); }
@@ -163,7 +165,7 @@ struct PhysicsWorld::Impl {
   // Bodies to bring up to date at the next sync, in the order they were marked.
   std::vector<PhysicsBody*> stale;
   uint64_t nextSeq = 1;
-  // Leaves re-inserted since the last fixed step: what wore the tree down.
+  // Bodies brought up to date since the last fixed step: what wore the tree down.
   int movedSinceStep = 0;
 
   // The one query object, with its shapes reused from query to query.
@@ -202,10 +204,17 @@ struct PhysicsWorld::Impl {
       triggers.insert(pos, &b);
       b.listedTrigger = true;
     } else if (!on && b.listedTrigger) {
-      std::erase(triggers, &b);
+      Unlist(b);
       b.listedTrigger = false;
       b.touching.clear();
     }
+  }
+
+  // Many enemies are triggers and leave by the dozen as a wave ends: find by join order.
+  void Unlist(PhysicsBody& b) {
+    auto pos = std::lower_bound(triggers.begin(), triggers.end(), &b,
+                                [](const PhysicsBody* x, const PhysicsBody* y) { return x->seq < y->seq; });
+    if (pos != triggers.end() && *pos == &b) triggers.erase(pos);
   }
 
   bool RunCast(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance, uint32_t mask,
@@ -239,11 +248,7 @@ struct PhysicsWorld::Impl {
         b.layer = layer;
         b.object.getBroadphaseHandle()->m_collisionFilterGroup = FilterGroup(layer);
       }
-      // Bullet re-inserts the leaf only when the new box leaves the old, fattened one.
-      const btDbvtNode* leaf = static_cast<btDbvtProxy*>(b.object.getBroadphaseHandle())->leaf;
-      const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
       world.updateSingleAabb(&b.object);
-      if (leaf->volume.Mins() == lo && leaf->volume.Maxs() == hi) return;
     }
     ++movedSinceStep;
   }
@@ -259,8 +264,10 @@ struct PhysicsWorld::Impl {
           b.MarkStale();
       }
     }
-    // Updating reads poses and fields only, so nothing joins the list meanwhile.
+    // Updating reads poses and fields only, so nothing joins the list meanwhile; a
+    // body removed while listed has left a hole.
     for (PhysicsBody* b : stale) {
+      if (!b) continue;
       b->pending = false;
       Update(*b);
     }
@@ -331,9 +338,9 @@ void PhysicsWorld::Remove(Collider* c) {
   if (!c || c->world_ != this || !c->body_) return;
   PhysicsBody* b = c->body_;
   b->transform->RemoveWatcher(b);
-  if (b->pending) std::erase(impl_->stale, b);
+  if (b->pending) impl_->stale[b->staleAt] = nullptr;
   if (b->built) impl_->world.removeCollisionObject(&b->object);
-  if (b->listedTrigger) std::erase(impl_->triggers, b);
+  if (b->listedTrigger) impl_->Unlist(*b);
   auto& entries = impl_->entries;
   const size_t i = b->entry;
   entries[i] = entries.back();

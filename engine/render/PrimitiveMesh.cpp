@@ -123,4 +123,22 @@ std::vector<MeshVertex> PrimitiveMesh::BuildCoarse(PrimitiveShape shape) {
   return v;
 }
 
+std::vector<MeshVertex> PrimitiveMesh::BuildTiny(PrimitiveShape shape) {
+  Verts v;
+  switch (shape) {
+    case PrimitiveShape::Cylinder: Cylinder(v, 5); break;
+    case PrimitiveShape::Cone: Cone(v, 5); break;
+    case PrimitiveShape::Sphere: Sphere(v, 6, 3); break;
+    default: return Build(shape);
+  }
+  return v;
+}
+
+std::vector<MeshVertex> PrimitiveMesh::BuildFrontFace() {
+  Verts v;
+  const float h = 0.5f;
+  Quad(v, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});
+  return v;
+}
+
 }  // namespace tw

@@ -22,6 +22,11 @@ class PrimitiveMesh {
   // (sphere, cylinder, cone) have a coarse form, the others are already minimal.
   static bool HasCoarseForm(PrimitiveShape shape);
   static std::vector<MeshVertex> BuildCoarse(PrimitiveShape shape);
+  // Fewer facets still, for round copies only a dozen pixels across (enemies far out).
+  static std::vector<MeshVertex> BuildTiny(PrimitiveShape shape);
+  // The +z face of the unit box alone: all a camera-facing flat marker shows of its box
+  // under an orthographic view.
+  static std::vector<MeshVertex> BuildFrontFace();
 };
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stb/stb_image_write.h>
@@ -76,6 +77,7 @@ uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowsOn;
 uniform highp sampler2DShadow uShadowMap;
+uniform float uSoftShadows;
 uniform vec3 uVoidColor;
 uniform vec3 uViewDir;
 uniform vec3 uCameraPos;
@@ -86,6 +88,8 @@ float Shadow(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, -uLightDir)), 0.0008);
+  // Linear filtering already blends the 2 × 2 texels around p: one tap is a soft edge.
+  if (uSoftShadows < 0.5) return texture(uShadowMap, vec3(p.xy, p.z - bias));
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   float lit = 0.0;
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
@@ -214,6 +218,26 @@ void InstanceAttributes() {
   glVertexAttribDivisor(6, 1);
 }
 
+// The six planes of a view-projection's clip box (Gribb and Hartmann), normalised so a
+// sphere's distance to each is in world units.
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
+    planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes_) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+  }
+  // True when some of the sphere may lie inside (a sphere near a corner can pass).
+  bool Touches(const glm::vec3& c, float r) const {
+    for (const glm::vec4& p : planes_)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+
+ private:
+  std::array<glm::vec4, 6> planes_;
+};
+
 Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -263,9 +287,12 @@ bool Renderer::Init() {
   for (size_t s = 0; s < meshes_.size(); ++s) {
     MeshBatch& m = meshes_[s];
     const auto shape = static_cast<PrimitiveShape>(s % kPrimitiveShapeCount);
-    const bool coarse = s >= static_cast<size_t>(kPrimitiveShapeCount);
-    if (coarse && !PrimitiveMesh::HasCoarseForm(shape)) continue;
-    const std::vector<MeshVertex> verts = coarse ? PrimitiveMesh::BuildCoarse(shape) : PrimitiveMesh::Build(shape);
+    const bool simpler = s >= kCoarseMeshes && s < kFrontFaceMesh;
+    if (simpler && !PrimitiveMesh::HasCoarseForm(shape)) continue;
+    const std::vector<MeshVertex> verts = s == kFrontFaceMesh ? PrimitiveMesh::BuildFrontFace()
+                                          : s >= kTinyMeshes  ? PrimitiveMesh::BuildTiny(shape)
+                                          : s >= kCoarseMeshes ? PrimitiveMesh::BuildCoarse(shape)
+                                                               : PrimitiveMesh::Build(shape);
     // Corners shared by several faces are stored once: the shader finds each face's
     // normal itself, so a vertex is only its position.
     std::vector<glm::vec3> corners;
@@ -299,9 +326,8 @@ bool Renderer::Init() {
 
   // The shadow map: a depth texture compared in the shader (sampler2DShadow).
   glGenTextures(1, &shadowTex_);
+  MakeShadowMap(settings_.shadowMapSize);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -370,6 +396,14 @@ bool Renderer::Init() {
   return true;
 }
 
+// Sizes the shadow map's storage; the texture and framebuffer objects stay the same.
+void Renderer::MakeShadowMap(int size) {
+  shadowSize_ = std::clamp(size, 64, 4096);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+}
+
 // [SECTION] The frame
 
 void Renderer::SetView(const RenderView& view, bool force) {
@@ -409,7 +443,26 @@ glm::mat4 Renderer::LightMatrix(const RenderView& view) const {
   const float reach = extent * 3.0f + 40.0f;
   const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lv = glm::lookAt(centre - dir * reach * 0.5f, centre, up);
-  return glm::ortho(-extent, extent, -extent, extent, 0.1f, reach) * lv;
+  if (!view.orthographic || !settings_.fitShadowToView)
+    return glm::ortho(-extent, extent, -extent, extent, 0.1f, reach) * lv;
+  // The ground the view shows, from below the cells' feet to above the tallest towers,
+  // seen from the light: its box is the shadow map, so no texel lies off screen.
+  constexpr float kLowest = -0.5f, kHighest = 4.0f, kMargin = 1.0f;
+  const glm::mat4 toWorld = glm::inverse(view.projection * view.view);
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+  for (int corner = 0; corner < 4; ++corner) {
+    const float x = corner & 1 ? 1.0f : -1.0f, y = corner & 2 ? 1.0f : -1.0f;
+    const glm::vec4 n = toWorld * glm::vec4(x, y, -1.0f, 1.0f), f = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
+    const glm::vec3 a = glm::vec3(n) / n.w, b = glm::vec3(f) / f.w;
+    for (float level : {kLowest, kHighest}) {
+      // Where this corner's line of sight crosses the level (its near end if parallel).
+      const float t = std::fabs(b.y - a.y) > 1e-5f ? std::clamp((level - a.y) / (b.y - a.y), 0.0f, 1.0f) : 0.0f;
+      const glm::vec3 p = glm::vec3(lv * glm::vec4(a + (b - a) * t, 1.0f));
+      lo = glm::min(lo, glm::vec2(p)), hi = glm::max(hi, glm::vec2(p));
+    }
+  }
+  lo -= kMargin, hi += kMargin;
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, 0.1f, reach) * lv;
 }
 
 void Renderer::Draw() { Render(); }
@@ -429,10 +482,11 @@ void Renderer::Render() {
   const glm::mat4 viewProj = view.projection * view.view;
   lastViewProj_ = viewProj;
 
-  Gather();
   const Light* light = Light::main();
   const bool shadows = !light || light->shadows;
   const glm::mat4 lightViewProj = LightMatrix(view);
+  if (settings_.shadowMapSize != shadowSize_) MakeShadowMap(settings_.shadowMapSize);
+  Gather(viewProj, lightViewProj, shadows);
   if (shadows) ShadowPass(lightViewProj);
   ScenePass(viewProj, lightViewProj, shadows);
   EffectsPass(viewProj);
@@ -443,8 +497,9 @@ void Renderer::Render() {
   stats_.interfaceMs = MsSince(t1);
 }
 
-void Renderer::Gather() {
+void Renderer::Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadows) {
   for (auto& m : meshes_) {
+    m.shadowOnly.clear();
     m.casters.clear();
     m.others.clear();
     m.unlit.clear();
@@ -458,6 +513,8 @@ void Renderer::Gather() {
   const float pixelsPerUnit = lastView_.orthographic && lastView_.orthographicSize > 0
                                   ? static_cast<float>(height_) / (2.0f * lastView_.orthographicSize)
                                   : 0.0f;
+  const Frustum inView(viewProj), inLight(lightViewProj);
+  const bool cull = settings_.cullOutsideView;
   int count = 0;
   for (Model* model : ActiveList<Model>::Items()) {
     if (!model->isActiveAndEnabled()) continue;
@@ -473,38 +530,58 @@ void Renderer::Gather() {
       const Color c = Mul(p.color, model->color);
       if (c.a <= 0.0f || p.scale.x == 0.0f || p.scale.y == 0.0f || p.scale.z == 0.0f) continue;
       const glm::mat4 m = world * p.LocalMatrix();
+      // Every unit shape fits in the sphere round its unit cube.
+      const glm::vec3 centre{m[3]};
+      const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
+                                            glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                                            glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+      const bool seen = !cull || inView.Touches(centre, radius);
+      bool casts = shadows && model->castShadows && !model->unlit && c.a >= 0.999f &&
+                   (!cull || inLight.Touches(centre, radius));
+      if (!seen && !casts) continue;
       size_t mesh = static_cast<size_t>(p.shape);
-      bool casts = model->castShadows;
       if (pixelsPerUnit > 0) {
         // The widest axis on screen, in pixels (squared).
         const float widest2 = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
                                         glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                         glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}) *
                               pixelsPerUnit * pixelsPerUnit;
-        if (widest2 < kCoarseBelowPixels * kCoarseBelowPixels && PrimitiveMesh::HasCoarseForm(p.shape))
-          mesh += kPrimitiveShapeCount;
+        if (PrimitiveMesh::HasCoarseForm(p.shape)) {
+          if (settings_.fewestFacets && widest2 < kTinyBelowPixels * kTinyBelowPixels)
+            mesh += kTinyMeshes;
+          else if (widest2 < kCoarseBelowPixels * kCoarseBelowPixels)
+            mesh += kCoarseMeshes;
+        }
         // A shape a few pixels wide (an eye, a rivet) throws no shadow worth its triangles.
         if (widest2 < kNoShadowBelowPixels * kNoShadowBelowPixels) casts = false;
       }
+      // Of a camera-facing box an orthographic view sees only the face turned to it: the
+      // sides are edge-on. Lit ones keep their box, as the sides catch the shadow map.
+      if (settings_.fewestFacets && model->faceCamera && model->unlit && lastView_.orthographic && p.shape == PrimitiveShape::Box &&
+          p.rotation == glm::vec3(0.0f))
+        mesh = kFrontFaceMesh;
       MeshBatch& b = meshes_[mesh];
-      auto& list = c.a < 0.999f       ? b.transparent
-                   : model->unlit      ? b.unlit
-                   : casts              ? b.casters
-                                        : b.others;
+      // A tiny copy off screen has nothing to add, not even a shadow.
+      if (!seen && !casts) continue;
+      auto& list = !seen              ? b.shadowOnly
+                   : c.a < 0.999f     ? b.transparent
+                   : model->unlit     ? b.unlit
+                   : casts            ? b.casters
+                                      : b.others;
       list.push_back({m, c});
-      ++count;
+      count += seen ? 1 : 0;
     }
   }
   stats_.instances = count;
-  // One upload per shape: casters first, so the shadow pass draws a prefix of the buffer.
+  // One upload per shape, in the order the passes draw ranges of it.
   for (auto& m : meshes_) {
-    const size_t n = m.casters.size() + m.others.size() + m.unlit.size() + m.transparent.size();
-    if (n == 0) continue;
-    m.casters.insert(m.casters.end(), m.others.begin(), m.others.end());
-    m.casters.insert(m.casters.end(), m.unlit.begin(), m.unlit.end());
-    m.casters.insert(m.casters.end(), m.transparent.begin(), m.transparent.end());
+    m.upload.clear();
+    for (const auto* list : {&m.shadowOnly, &m.casters, &m.others, &m.unlit, &m.transparent})
+      m.upload.insert(m.upload.end(), list->begin(), list->end());
+    if (m.upload.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Instance)), m.casters.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.upload.size() * sizeof(Instance)), m.upload.data(),
+                 GL_STREAM_DRAW);
   }
 }
 
@@ -533,18 +610,28 @@ void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // Back faces into the map reduce acne on lit faces; planes have none, so no culling.
-  glDisable(GL_CULL_FACE);
+  // Only the faces turned away from the light go into the map: a lit face then never
+  // shadows itself (no acne), and half the triangles are dropped before they are set up.
+  // A plane has no back, so it is drawn whole.
+  const bool backsOnly = settings_.shadowBackFacesOnly;
+  glFrontFace(glm::determinant(glm::mat3(lightViewProj)) > 0.0f ? GL_CW : GL_CCW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadowShader_.Use();
   glUniformMatrix4fv(shadowShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (auto& m : meshes_) {
-    const size_t casters = m.casters.size() - m.others.size() - m.unlit.size() - m.transparent.size();
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    MeshBatch& m = meshes_[i];
+    const size_t casters = m.shadowOnly.size() + m.casters.size();
     if (casters == 0) continue;
+    if (backsOnly && static_cast<PrimitiveShape>(i % kPrimitiveShapeCount) != PrimitiveShape::Plane)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glBindVertexArray(m.shadowVao);
     DrawInstanced(m, 0, casters);
   }
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -571,6 +658,7 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glUniform3f(sceneShader_.Uniform("uAmbient"), amb.r, amb.g, amb.b);
   glUniform1f(sceneShader_.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.75f);
   glUniform1f(sceneShader_.Uniform("uShadowsOn"), shadowsOn ? 1.0f : 0.0f);
+  glUniform1f(sceneShader_.Uniform("uSoftShadows"), settings_.softShadows ? 1.0f : 0.0f);
   glUniform3f(sceneShader_.Uniform("uVoidColor"), clear_.r, clear_.g, clear_.b);
   const glm::vec3 viewDir = glm::normalize(lastView_.forward);
   glUniform3f(sceneShader_.Uniform("uViewDir"), viewDir.x, viewDir.y, viewDir.z);
@@ -592,24 +680,32 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glDisable(GL_BLEND);
   glUniform1f(sceneShader_.Uniform("uUnlit"), 0.0f);
   for (auto& m : meshes_) {
-    const size_t lit = m.casters.size() - m.unlit.size() - m.transparent.size();
+    const size_t lit = m.casters.size() + m.others.size();
+    if (lit == 0) continue;
     glBindVertexArray(m.vao);
-    DrawInstanced(m, 0, lit);
+    DrawInstanced(m, m.shadowOnly.size(), lit);
   }
   glUniform1f(sceneShader_.Uniform("uUnlit"), 1.0f);
-  for (auto& m : meshes_) {
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    MeshBatch& m = meshes_[i];
     if (m.unlit.empty()) continue;
+    // The lone front face winds either way: camera-facing axes may be mirrored.
+    if (i == kFrontFaceMesh) glDisable(GL_CULL_FACE);
     glBindVertexArray(m.vao);
-    DrawInstanced(m, m.casters.size() - m.unlit.size() - m.transparent.size(), m.unlit.size());
+    DrawInstanced(m, m.upload.size() - m.unlit.size() - m.transparent.size(), m.unlit.size());
+    glEnable(GL_CULL_FACE);
   }
   glUniform1f(sceneShader_.Uniform("uUnlit"), 0.0f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (auto& m : meshes_) {
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    MeshBatch& m = meshes_[i];
     if (m.transparent.empty()) continue;
+    if (i == kFrontFaceMesh) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
     glBindVertexArray(m.vao);
-    DrawInstanced(m, m.casters.size() - m.transparent.size(), m.transparent.size());
+    DrawInstanced(m, m.upload.size() - m.transparent.size(), m.transparent.size());
   }
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);

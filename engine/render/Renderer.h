@@ -1,14 +1,16 @@
 // Renderer: draws the active scene's render components with OpenGL each frame.
 //
-//   1. gather: every enabled Model's primitives become instances, grouped by shape
+//   1. gather: every enabled Model's primitives become instances, grouped by shape; a
+//      copy outside both the view and the shadow map's box is dropped here
 //   2. shadow map: one instanced draw per shape from the light's orthographic camera
 //   3. scene: one instanced draw per shape (opaque), per shape again for unlit models
 //      (health bars), then for models whose tint is see-through (the build ghost)
 //   4. effects: line strips, beams and trails in one draw, particles in one draw
 //   5. interface: the overlay batch (panels, images, text), one draw per atlas page
 // The draw-call count depends on the shapes in use, never on how many objects use them.
-// Round shapes only a few pixels across on screen are drawn from a coarse form of their
-// mesh (a second batch of that shape): on software GL the triangle count is the frame.
+// Round shapes only a few pixels across on screen are drawn from a coarse or tiny form of
+// their mesh (more batches of that shape), and a camera-facing box under an orthographic
+// view from its front face alone: on software GL the triangle count is the frame.
 // Headless runs have no Renderer; the components it reads work without it.
 #pragma once
 #include <array>
@@ -43,6 +45,24 @@ struct RenderView {
   static RenderView Default(float aspect);
 };
 
+// Switches for what the frame may skip or simplify. The defaults are the game's; the
+// others are there so a benchmark can measure each saving against its absence.
+struct RenderSettings {
+  // Drop the copies the camera cannot see (those that may throw a shadow into the view
+  // are still drawn into the shadow map).
+  bool cullOutsideView = true;
+  // Fit the shadow map's box to the ground the view shows rather than a loose square.
+  bool fitShadowToView = true;
+  int shadowMapSize = 1024;
+  // Tiny forms of round shapes a dozen pixels across, and of camera-facing bars only
+  // the face the view sees.
+  bool fewestFacets = true;
+  // Only faces turned from the light are drawn into the shadow map.
+  bool shadowBackFacesOnly = true;
+  // Four shadow taps instead of one (the one is already filtered over 2 × 2 texels).
+  bool softShadows = false;
+};
+
 class Renderer final : public RuntimeSystem {
  public:
   explicit Renderer(Window& window);
@@ -69,6 +89,8 @@ class Renderer final : public RuntimeSystem {
   bool WorldToScreen(const glm::vec3& world, glm::vec2& out) const;
 
   void SetClearColor(const Color& c) { clear_ = c; }
+  const RenderSettings& settings() const { return settings_; }
+  void SetSettings(const RenderSettings& s) { settings_ = s; }
   Font* font() { return font_.get(); }
   OverlayBatch& overlay() { return overlay_; }
   // Called each frame to fill the overlay (interface drawing hooks in here).
@@ -89,12 +111,15 @@ class Renderer final : public RuntimeSystem {
     unsigned vao = 0, shadowVao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
     // Indices per copy (three per triangle).
     int vertexCount = 0;
-    // After Gather, `casters` holds the whole upload: casters, others, unlit, transparent.
-    std::vector<Instance> casters, others, unlit, transparent;
+    // Casters seen only as shadows, casters in view, the rest of the lit copies, unlit,
+    // see-through. `upload` holds them in that order: the shadow pass draws its start,
+    // the scene everything after the shadow-only ones.
+    std::vector<Instance> shadowOnly, casters, others, unlit, transparent, upload;
   };
 
   bool Init();
-  void Gather();
+  void Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadows);
+  void MakeShadowMap(int size);
   void ShadowPass(const glm::mat4& lightViewProj);
   void ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn);
   void EffectsPass(const glm::mat4& viewProj);
@@ -109,20 +134,26 @@ class Renderer final : public RuntimeSystem {
   int width_ = 1, height_ = 1;
   Color clear_{0.08f, 0.12f, 0.18f, 1.0f};
   RenderStats stats_;
+  RenderSettings settings_;
   RenderView fallbackView_;
   bool forceView_ = false, haveView_ = false;
   RenderView lastView_;
   glm::mat4 lastViewProj_{1.0f};
 
-  // Every shape's full mesh, then the coarse forms (index kPrimitiveShapeCount + shape).
-  std::array<MeshBatch, 2 * kPrimitiveShapeCount> meshes_;
-  // Primitives narrower than this on screen use the coarse form.
+  // Every shape's full mesh, then the coarse forms (index kPrimitiveShapeCount + shape),
+  // the tiny forms (2 * kPrimitiveShapeCount + shape), and last the lone front face.
+  static constexpr size_t kCoarseMeshes = kPrimitiveShapeCount, kTinyMeshes = 2 * kPrimitiveShapeCount;
+  static constexpr size_t kFrontFaceMesh = 3 * kPrimitiveShapeCount;
+  std::array<MeshBatch, kFrontFaceMesh + 1> meshes_;
+  // Primitives narrower than this on screen use the coarse form, or below the second
+  // the tiny one.
   static constexpr float kCoarseBelowPixels = 24.0f;
+  static constexpr float kTinyBelowPixels = 12.0f;
   // Primitives narrower than this cast no shadow.
   static constexpr float kNoShadowBelowPixels = 6.0f;
   ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
   unsigned overlayVao_ = 0, overlayVbo_ = 0;

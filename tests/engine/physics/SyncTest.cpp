@@ -43,6 +43,32 @@ TEST_F(Sync, PoseChangesSeenByTheNextQuery) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 8}, 0.1f, enemy).size(), 1u);
 }
 
+TEST_F(Sync, DeepHierarchyFollowsEveryAncestor) {
+  // Changes in a row with no query between them, at every level of a three-deep chain.
+  GameObject* top = world.Create("top");
+  GameObject* mid = world.Create("mid");
+  mid->transform()->SetParent(top->transform(), false);
+  auto* ball = Place<SphereCollider>("ball", {0, 0, 0});
+  ball->transform()->SetParent(mid->transform(), false);
+  EXPECT_NEAR(RayDistance({0, 0, -10}, {0, 0, 1}), 9.5f, 1e-4f);
+
+  const struct {
+    glm::vec3 top, mid, ball;
+  } cases[] = {{{0, 0, 5}, {0, 0, 0}, {0, 0, 0}}, {{0, 0, 5}, {0, 0, 2}, {0, 0, 0}},
+               {{0, 0, 1}, {0, 0, 2}, {0, 0, 3}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+  for (const auto& c : cases) {
+    ball->transform()->SetLocalPosition(c.ball);
+    mid->transform()->SetLocalPosition(c.mid);
+    top->transform()->SetLocalPosition(c.top);
+    EXPECT_NEAR(RayDistance({0, 0, -10}, {0, 0, 1}), 9.5f + c.top.z + c.mid.z + c.ball.z, 1e-4f);
+  }
+  // Re-parenting under an object that moved unseen.
+  GameObject* other = world.Create("other");
+  other->transform()->SetPosition({0, 0, 7});
+  ball->transform()->SetParent(other->transform(), false);
+  EXPECT_NEAR(RayDistance({0, 0, -10}, {0, 0, 1}), 16.5f, 1e-4f);
+}
+
 TEST_F(Sync, FieldChanges) {
   // Fields set right after AddComponent count before the first query.
   SphereCollider* ball = Sphere("ball", {0, 0, 5}, 2.0f);

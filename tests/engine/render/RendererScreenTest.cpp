@@ -115,6 +115,40 @@ TEST_F(RendererScreen, TheTintRecoloursAModelAtRunTime) {
   EXPECT_GT(c.b, c.r + 60);
 }
 
+// The view spans x in [-6.7, 6.7] and z in [-5, 5]; the sun shines towards +z.
+TEST_F(RendererScreen, ModelsOutsideTheViewCostNoInstance) {
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+    float size;
+    int instances;
+    bool drawnAtAll;
+  } cases[] = {
+      {"in the middle", {0, 0, 0}, 1, 1, true},
+      {"half over the right edge", {7.2f, 0, 0}, 2, 1, true},
+      {"far to the right", {40, 0, 0}, 1, 0, false},
+      {"far past the top edge", {0, 0, -60}, 1, 0, false},
+      // Its shadow falls into the view, so it is drawn into the shadow map only.
+      {"just off screen on the sun's side", {0, 1, -6}, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renderer_.reset();
+    world_.reset();
+    SetUp();
+    Box(c.at, {1, 0, 0, 1}, c.size);
+    renderer_->Render();
+    EXPECT_EQ(renderer_->stats().instances, c.instances);
+    EXPECT_EQ(renderer_->stats().triangles > 0, c.drawnAtAll);
+  }
+  // The same far copy is drawn when culling is off, so the saving is the culling's.
+  RenderSettings all = renderer_->settings();
+  all.cullOutsideView = false;
+  renderer_->SetSettings(all);
+  renderer_->Render();
+  EXPECT_EQ(renderer_->stats().instances, 1);
+}
+
 TEST_F(RendererScreen, ChineseGlyphsAreRealBitmapsNotBoxes) {
   Font* font = renderer_->font();
   ASSERT_NE(font, nullptr) << "no CJK font";

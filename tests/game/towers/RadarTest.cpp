@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/math/Numbers.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/GameComponents.h"
 #include "game/towers/BiPlane.h"
 #include "game/towers/RadarTower.h"
 #include "tests/game/towers/TowerFixture.h"
@@ -109,6 +111,47 @@ TEST_F(Radar, BurstsAreLimitedByRateAndAmmunition) {
   p->transform()->SetPosition({0, 5, 4});
   world.Step();
   EXPECT_EQ(p->ammo, 20);
+}
+
+// The radar and plane as the content makes them, beside a straight path of grass and
+// path cells: the plane has to find, reach and finish enemies walking past.
+class RadarFromContent : public Radar {
+ protected:
+  void SetUp() override {
+    RegisterAllComponents();
+    world.LoadContent(TestWorld::SourcePath("content"));
+    ASSERT_TRUE(world.content().Errors().empty()) << world.content().Errors().front();
+    Radar::SetUp();
+    for (int x = -2; x <= 42; ++x) {
+      GameObject* g = world.Create("path");
+      g->SetLayer(kPathLayer);
+      g->transform()->SetPosition({static_cast<float>(x), -0.5f, 0});
+      g->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
+    for (int side : {-1, 1}) {
+      GameObject* g = world.Create("grass");
+      g->SetLayer(kGrassLayer);
+      g->transform()->SetPosition({20, -0.5f + 1.0f / 3.0f, side * 3.0f});
+      g->AddComponent<BoxCollider>()->size = {46, 1, 5};
+    }
+    world.Step();
+    director->combat = true;
+  }
+};
+
+TEST_F(RadarFromContent, ItsPlaneKillsAFewEnemiesWalkingPastBeforeTheyGetFar) {
+  Tower* t = TowerPlacement::Place(world.content(), TowerType::Radar, 12, 2, 1.0f / 3.0f);
+  ASSERT_TRUE(t);
+  world.Step();
+  // Four weak walkers; the end of the path is over 30 s ahead of them.
+  std::vector<Enemy*> enemies;
+  for (int i = 0; i < 4; ++i) enemies.push_back(Spawn({2.0f - 1.5f * static_cast<float>(i), 0, 0}, {20, 0, 0, 1.2f}));
+  auto dead = [&] {
+    int n = 0;
+    for (Enemy* e : enemies) n += e->dead ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(RunUntil([&] { return dead() == 4; }, 30.0f)) << dead() << " of 4 killed";
 }
 
 }  // namespace
