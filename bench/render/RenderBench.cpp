@@ -7,6 +7,8 @@
 // engine/ui images on a world-space canvas per enemy instead, to compare the two.
 // "Savings" takes turns between the renderer's settings and each of them undone (and
 // all undone, "before"), a few frames each, so a shared machine's load falls on all alike.
+// With TW_BENCH_SCREENSHOT=PREFIX it first writes PREFIX-game.png and PREFIX-before.png
+// of the scene, to compare how the savings look.
 // Needs a display (run under xvfb-run): without one it prints a note and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -392,6 +395,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   tw::gStage = &stage;
+  if (const char* prefix = std::getenv("TW_BENCH_SCREENSHOT")) {
+    const tw::RenderSettings game = stage.renderer->settings();
+    tw::RenderSettings before;
+    before.cullOutsideView = false;
+    before.fitShadowToView = false;
+    before.shadowMapSize = 2048;
+    before.softShadows = true;
+    before.shadowBackFacesOnly = false;
+    before.fewestFacets = false;
+    for (const auto& [name, settings] : {std::pair{"game", game}, std::pair{"before", before}}) {
+      stage.renderer->SetSettings(settings);
+      stage.Frame();
+      stage.renderer->SaveScreenshot(std::string(prefix) + "-" + name + ".png");
+    }
+    stage.renderer->SetSettings(game);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("bench_render: peak memory %.0f MB\n", tw::PeakMemoryMb());

@@ -539,30 +539,40 @@ void Renderer::Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj,
       bool casts = shadows && model->castShadows && !model->unlit && c.a >= 0.999f &&
                    (!cull || inLight.Touches(centre, radius));
       if (!seen && !casts) continue;
-      size_t mesh = static_cast<size_t>(p.shape);
+      size_t mesh = static_cast<size_t>(p.shape), shadowMesh = mesh;
       if (pixelsPerUnit > 0) {
         // The widest axis on screen, in pixels (squared).
         const float widest2 = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
                                         glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                         glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}) *
                               pixelsPerUnit * pixelsPerUnit;
+        auto below = [&](float pixels) { return widest2 < pixels * pixels; };
         if (PrimitiveMesh::HasCoarseForm(p.shape)) {
-          if (settings_.fewestFacets && widest2 < kTinyBelowPixels * kTinyBelowPixels)
-            mesh += kTinyMeshes;
-          else if (widest2 < kCoarseBelowPixels * kCoarseBelowPixels)
-            mesh += kCoarseMeshes;
+          const bool fewest = settings_.fewestFacets;
+          mesh += fewest && below(kTinyBelowPixels) ? kTinyMeshes : below(kCoarseBelowPixels) ? kCoarseMeshes : 0;
+          // A shadow is soft: it takes a form one step coarser than the copy's own,
+          // which no one can tell apart on the ground.
+          shadowMesh = !fewest                          ? mesh
+                       : below(kCoarseBelowPixels)       ? shadowMesh + kTinyMeshes
+                       : below(kCoarseShadowBelowPixels) ? shadowMesh + kCoarseMeshes
+                                                         : shadowMesh;
         }
         // A shape a few pixels wide (an eye, a rivet) throws no shadow worth its triangles.
         if (widest2 < kNoShadowBelowPixels * kNoShadowBelowPixels) casts = false;
       }
       // Of a camera-facing box an orthographic view sees only the face turned to it: the
       // sides are edge-on. Lit ones keep their box, as the sides catch the shadow map.
-      if (settings_.fewestFacets && model->faceCamera && model->unlit && lastView_.orthographic && p.shape == PrimitiveShape::Box &&
-          p.rotation == glm::vec3(0.0f))
+      if (settings_.fewestFacets && model->faceCamera && model->unlit && lastView_.orthographic &&
+          p.shape == PrimitiveShape::Box && p.rotation == glm::vec3(0.0f))
         mesh = kFrontFaceMesh;
-      MeshBatch& b = meshes_[mesh];
       // A tiny copy off screen has nothing to add, not even a shadow.
       if (!seen && !casts) continue;
+      if (casts && shadowMesh != mesh) {
+        meshes_[shadowMesh].shadowOnly.push_back({m, c});
+        casts = false;
+        if (!seen) continue;
+      }
+      MeshBatch& b = meshes_[mesh];
       auto& list = !seen              ? b.shadowOnly
                    : c.a < 0.999f     ? b.transparent
                    : model->unlit     ? b.unlit

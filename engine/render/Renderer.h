@@ -149,6 +149,8 @@ class Renderer final : public RuntimeSystem {
   // the tiny one.
   static constexpr float kCoarseBelowPixels = 24.0f;
   static constexpr float kTinyBelowPixels = 12.0f;
+  // Round copies narrower than this throw the coarse form's shadow.
+  static constexpr float kCoarseShadowBelowPixels = 48.0f;
   // Primitives narrower than this cast no shadow.
   static constexpr float kNoShadowBelowPixels = 6.0f;
   ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;

@@ -1,8 +1,8 @@
 // A tile's ground from its real template: every cell keeps its own collider, the look
 // merges alike neighbours yet still covers each cell once, in the colour of its height.
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <glm/common.hpp>
 
 #include "engine/physics/BoxCollider.h"

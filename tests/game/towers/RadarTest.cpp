@@ -144,11 +144,12 @@ TEST_F(RadarFromContent, ItsPlaneKillsAFewEnemiesWalkingPastBeforeTheyGetFar) {
   ASSERT_TRUE(t);
   world.Step();
   // Four weak walkers; the end of the path is over 30 s ahead of them.
-  std::vector<Enemy*> enemies;
-  for (int i = 0; i < 4; ++i) enemies.push_back(Spawn({2.0f - 1.5f * static_cast<float>(i), 0, 0}, {20, 0, 0, 1.2f}));
+  // Held by Ref: a killed enemy is destroyed at the end of its frame.
+  std::vector<Ref<Enemy>> enemies;
+  for (int i = 0; i < 4; ++i) enemies.emplace_back(Spawn({2.0f - 1.5f * static_cast<float>(i), 0, 0}, {20, 0, 0, 1.2f}));
   auto dead = [&] {
     int n = 0;
-    for (Enemy* e : enemies) n += e->dead ? 1 : 0;
+    for (const Ref<Enemy>& e : enemies) n += !e || e->dead ? 1 : 0;
     return n;
   };
   EXPECT_TRUE(RunUntil([&] { return dead() == 4; }, 30.0f)) << dead() << " of 4 killed";
