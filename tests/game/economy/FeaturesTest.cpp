@@ -24,12 +24,13 @@ TEST_F(Features, AFeatureShowsUpOnlyWithinItsWaves) {
     auto* art = world.Create("art", g->transform());
     art->SetActive(false);
     g->artStuff = art;
+    const Ref<Grave> grave(g);  // a feature that stays hidden is gone by the frame's end
     Random::Script({50.0, 3.0});  // below 100 × 1, then three quarter turns
     world.Step();
     Random::ClearScript();
-    EXPECT_EQ(g->spawned, c.shows) << c.wave;
-    EXPECT_EQ(g->gameObject()->destroyed(), !c.shows) << c.wave;
+    ASSERT_EQ(static_cast<bool>(grave), c.shows) << c.wave;
     if (c.shows) {
+      EXPECT_TRUE(g->spawned);
       EXPECT_TRUE(art->activeSelf());
       EXPECT_FLOAT_EQ(art->transform()->eulerAngles().y, 270.0f);
       Destroy(g->gameObject());
