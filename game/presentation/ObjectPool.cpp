@@ -37,6 +37,9 @@ GameObject* ObjectPool::SpawnDamageNumber(const glm::vec3& position, const glm::
 
 void ObjectPool::PoolDamageNumber(GameObject* number) {
   if (!number) return;
+  // A text may have been parented to what it followed (a battle cry to its crier); a
+  // reused one must not keep following that, nor die with it while it waits here.
+  number->transform()->SetParent(nullptr);
   number->SetActive(false);
   pooledDamageNumbers.push_back(number);
 }
