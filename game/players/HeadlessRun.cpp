@@ -21,6 +21,7 @@
 #include "game/map/TileManager.h"
 #include "game/map/TileSpawnLocation.h"
 #include "game/players/Player.h"
+#include "game/players/PlayerTurn.h"
 #include "game/presentation/AchievementManager.h"
 #include "game/run/GameManager.h"
 
@@ -139,25 +140,7 @@ HeadlessRunResult PlayHeadlessRun(ContentLibrary& content, const HeadlessRunOpti
   int frozenFrames = 0;
   for (;;) {
     const Counters before = now();
-    if (!run->gameOver && !run->won && !waves->combat && run->health > 0) {
-      std::vector<TileSpawnLocation*> spots;
-      for (const Ref<GameObject>& g : waves->tileSpawnUis.Snapshot())
-        if (g && g->activeInHierarchy())
-          if (auto* s = g->GetComponent<TileSpawnLocation>()) spots.push_back(s);
-      if (!spots.empty()) player->BetweenWaves(spots);
-    }
-    if (run->health <= 0 && !run->gameOver && Time::timeScale == 0.0f) {
-      if (!run->onceLife && player->AcceptSecondLife()) {
-        run->SetGuanggao();
-        // Headless, the run is its own advert host and the video is always watched: the
-        // reward comes back at once, as the host's "rewardedtospawn" would, and sets the
-        // speed back. Without it the game would stay frozen at speed 0 for good.
-        run->getRespawnSuccessfuly();
-        result.revived = run->health > 0;
-      } else {
-        run->SetGuanggao2();
-      }
-    }
+    if (PlayerTurn(*player)) result.revived = true;
     if (run->gameOver || run->won) break;
     const bool wasCombat = waves->combat;
     if (waves->level != lastLevel) {

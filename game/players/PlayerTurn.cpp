@@ -10,10 +10,10 @@
 
 namespace tw {
 
-void PlayerTurn(Player& player) {
+bool PlayerTurn(Player& player) {
   GameManager* run = GameManager::instance.Get();
   SpawnManager* waves = SpawnManager::instance.Get();
-  if (!run || !waves) return;
+  if (!run || !waves) return false;
   if (!run->gameOver && !run->won && !waves->combat && run->health > 0) {
     std::vector<TileSpawnLocation*> spots;
     for (const Ref<GameObject>& g : waves->tileSpawnUis.Snapshot())
@@ -22,11 +22,14 @@ void PlayerTurn(Player& player) {
     if (!spots.empty()) player.BetweenWaves(spots);
   }
   if (run->health <= 0 && !run->gameOver && Time::timeScale == 0.0f) {
-    if (player.AcceptSecondLife())
+    if (!run->onceLife && player.AcceptSecondLife()) {
       run->SetGuanggao();
-    else
-      run->SetGuanggao2();
+      run->getRespawnSuccessfuly();
+      return run->health > 0;
+    }
+    run->SetGuanggao2();
   }
+  return false;
 }
 
 }  // namespace tw
