@@ -346,6 +346,8 @@ void BM_Savings(benchmark::State& state) {
   undo("four_taps", [](RenderSettings& s) { s.softShadows = true; });
   undo("shadow_all_faces", [](RenderSettings& s) { s.shadowBackFacesOnly = false; });
   undo("more_facets", [](RenderSettings& s) { s.fewestFacets = false; });
+  undo("part_detail", [](RenderSettings& s) { s.wholeModelDetail = false; });
+  undo("shadow_same_frame", [](RenderSettings& s) { s.shadowFromLastFrame = false; });
   undo("before", [](RenderSettings& s) {
     s.cullOutsideView = false;
     s.fitShadowToView = false;
@@ -353,6 +355,8 @@ void BM_Savings(benchmark::State& state) {
     s.softShadows = true;
     s.shadowBackFacesOnly = false;
     s.fewestFacets = false;
+    s.wholeModelDetail = false;
+    s.shadowFromLastFrame = false;
   });
   constexpr int kFramesEach = 3;
   for (auto _ : state) {
@@ -404,6 +408,8 @@ int main(int argc, char** argv) {
     before.softShadows = true;
     before.shadowBackFacesOnly = false;
     before.fewestFacets = false;
+    before.wholeModelDetail = false;
+    before.shadowFromLastFrame = false;
     for (const auto& [name, settings] : {std::pair{"game", game}, std::pair{"before", before}}) {
       stage.renderer->SetSettings(settings);
       stage.Frame();

@@ -268,8 +268,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.ibo);
     glDeleteBuffers(1, &m.instanceVbo);
   }
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowTex_);
+  glDeleteFramebuffers(2, shadowFbos_.data());
+  glDeleteTextures(2, shadowTexs_.data());
   const unsigned vaos[] = {lineVao_, particleVao_, overlayVao_};
   const unsigned vbos[] = {lineVbo_, particleQuadVbo_, particleVbo_, overlayVbo_};
   glDeleteVertexArrays(3, vaos);
@@ -324,23 +324,26 @@ bool Renderer::Init() {
     glBindVertexArray(0);
   }
 
-  // The shadow map: a depth texture compared in the shader (sampler2DShadow).
-  glGenTextures(1, &shadowTex_);
+  // The shadow maps: depth textures compared in the shader (sampler2DShadow).
+  glGenTextures(2, shadowTexs_.data());
+  glGenFramebuffers(2, shadowFbos_.data());
   MakeShadowMap(settings_.shadowMapSize);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool shadowOk = true;
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, shadowTexs_[i]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexs_[i], 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowOk = shadowOk && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!shadowOk) {
     Log::Error("shadow map framebuffer incomplete");
@@ -396,12 +399,16 @@ bool Renderer::Init() {
   return true;
 }
 
-// Sizes the shadow map's storage; the texture and framebuffer objects stay the same.
+// Sizes the shadow maps' storage; the texture and framebuffer objects stay the same.
+// What they held is gone, so neither counts as last frame's.
 void Renderer::MakeShadowMap(int size) {
   shadowSize_ = std::clamp(size, 64, 4096);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  for (unsigned tex : shadowTexs_) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  }
+  shadowFrames_ = {-1, -1};
 }
 
 // [SECTION] The frame
@@ -487,8 +494,20 @@ void Renderer::Render() {
   const glm::mat4 lightViewProj = LightMatrix(view);
   if (settings_.shadowMapSize != shadowSize_) MakeShadowMap(settings_.shadowMapSize);
   Gather(viewProj, lightViewProj, shadows);
-  if (shadows) ShadowPass(lightViewProj);
-  ScenePass(viewProj, lightViewProj, shadows);
+  ++frameNumber_;
+  if (shadows) {
+    ShadowPass(lightViewProj);
+    const int w = shadowWrite_, last = 1 - w;
+    shadowLights_[w] = lightViewProj;
+    shadowFrames_[w] = frameNumber_;
+    // Last frame's map, seen from its own light, if there is one; else wait for this one.
+    const bool useLast = settings_.shadowFromLastFrame && shadowFrames_[last] == frameNumber_ - 1;
+    const int read = useLast ? last : w;
+    ScenePass(viewProj, shadowLights_[read], true, shadowTexs_[read]);
+    if (settings_.shadowFromLastFrame) shadowWrite_ = last;
+  } else {
+    ScenePass(viewProj, lightViewProj, false, shadowTexs_[shadowWrite_]);
+  }
   EffectsPass(viewProj);
   stats_.drawingMs = MsSince(t0);
 
@@ -526,10 +545,30 @@ void Renderer::Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj,
       world = glm::mat4(glm::vec4(facing[0] * scale.x, 0), glm::vec4(facing[1] * scale.y, 0),
                         glm::vec4(facing[2] * scale.z, 0), origin);
     }
-    for (const Primitive& p : model->primitives) {
+    partMatrices_.clear();
+    for (const Primitive& p : model->primitives) partMatrices_.push_back(world * p.LocalMatrix());
+    // How wide the whole model is on screen: the box round its parts' widest axes.
+    bool smallModel = false;
+    if (settings_.wholeModelDetail && pixelsPerUnit > 0 && !partMatrices_.empty()) {
+      glm::vec3 lo{1e30f}, hi{-1e30f};
+      for (const glm::mat4& m : partMatrices_) {
+        const float half = 0.5f * std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                                      glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+        lo = glm::min(lo, glm::vec3(m[3]) - half), hi = glm::max(hi, glm::vec3(m[3]) + half);
+      }
+      const glm::vec3 size = hi - lo;
+      smallModel = std::max({size.x, size.y, size.z}) * pixelsPerUnit < kSmallModelBelowPixels;
+    }
+    // Parts of a small model are seen as a whole, not one by one: each takes the form a
+    // part half its width would.
+    const float detailScale = smallModel ? 2.0f : 1.0f;
+    const float noShadowBelow = smallModel ? kSmallModelNoShadowBelowPixels : kNoShadowBelowPixels;
+    for (size_t part = 0; part < model->primitives.size(); ++part) {
+      const Primitive& p = model->primitives[part];
       const Color c = Mul(p.color, model->color);
       if (c.a <= 0.0f || p.scale.x == 0.0f || p.scale.y == 0.0f || p.scale.z == 0.0f) continue;
-      const glm::mat4 m = world * p.LocalMatrix();
+      const glm::mat4& m = partMatrices_[part];
       // Every unit shape fits in the sphere round its unit cube.
       const glm::vec3 centre{m[3]};
       const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
@@ -546,7 +585,7 @@ void Renderer::Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                                         glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                         glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}) *
                               pixelsPerUnit * pixelsPerUnit;
-        auto below = [&](float pixels) { return widest2 < pixels * pixels; };
+        auto below = [&](float pixels) { return widest2 < pixels * pixels * detailScale * detailScale; };
         if (PrimitiveMesh::HasCoarseForm(p.shape)) {
           const bool fewest = settings_.fewestFacets;
           mesh += fewest && below(kTinyBelowPixels) ? kTinyMeshes : below(kCoarseBelowPixels) ? kCoarseMeshes : 0;
@@ -558,7 +597,7 @@ void Renderer::Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                                                          : shadowMesh;
         }
         // A shape a few pixels wide (an eye, a rivet) throws no shadow worth its triangles.
-        if (widest2 < kNoShadowBelowPixels * kNoShadowBelowPixels) casts = false;
+        if (widest2 < noShadowBelow * noShadowBelow) casts = false;
       }
       // Of a camera-facing box an orthographic view sees only the face turned to it: the
       // sides are edge-on. Lit ones keep their box, as the sides catch the shadow map.
@@ -614,7 +653,7 @@ void Renderer::DrawInstanced(MeshBatch& b, size_t first, size_t count) {
 // [SECTION] Passes
 
 void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[shadowWrite_]);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -646,7 +685,8 @@ void Renderer::ShadowPass(const glm::mat4& lightViewProj) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn) {
+void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn,
+                         unsigned shadowTex) {
   glViewport(0, 0, width_, height_);
   glClearColor(clear_.r, clear_.g, clear_.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -676,7 +716,7 @@ void Renderer::ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewPr
   glUniform3f(sceneShader_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
   glUniform1f(sceneShader_.Uniform("uOrthographic"), lastView_.orthographic ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
   glUniform1i(sceneShader_.Uniform("uShadowMap"), 0);
 
   // Every shape is closed and wound counter-clockwise seen from outside, so the faces

@@ -2,7 +2,8 @@
 //
 //   1. gather: every enabled Model's primitives become instances, grouped by shape; a
 //      copy outside both the view and the shadow map's box is dropped here
-//   2. shadow map: one instanced draw per shape from the light's orthographic camera
+//   2. shadow map: one instanced draw per shape from the light's orthographic camera, into
+//      one of two maps in turn (the scene reads last frame's, so it need not wait)
 //   3. scene: one instanced draw per shape (opaque), per shape again for unlit models
 //      (health bars), then for models whose tint is see-through (the build ghost)
 //   4. effects: line strips, beams and trails in one draw, particles in one draw
@@ -61,6 +62,12 @@ struct RenderSettings {
   bool shadowBackFacesOnly = true;
   // Four shadow taps instead of one (the one is already filtered over 2 × 2 texels).
   bool softShadows = false;
+  // A model small on screen (an enemy at the usual zoom) takes for each round part the
+  // form a part half as wide would have, and its small parts cast no shadow.
+  bool wholeModelDetail = true;
+  // The scene reads the shadow map made last frame while this frame's is drawn into a
+  // second one, so drawing need not wait for the shadow pass to finish.
+  bool shadowFromLastFrame = true;
 };
 
 class Renderer final : public RuntimeSystem {
@@ -121,7 +128,7 @@ class Renderer final : public RuntimeSystem {
   void Gather(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadows);
   void MakeShadowMap(int size);
   void ShadowPass(const glm::mat4& lightViewProj);
-  void ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn);
+  void ScenePass(const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool shadowsOn, unsigned shadowTex);
   void EffectsPass(const glm::mat4& viewProj);
   void InterfacePass();
   void UploadAtlas();
@@ -153,8 +160,20 @@ class Renderer final : public RuntimeSystem {
   static constexpr float kCoarseShadowBelowPixels = 48.0f;
   // Primitives narrower than this cast no shadow.
   static constexpr float kNoShadowBelowPixels = 6.0f;
+  // Models narrower than this on screen draw coarser round parts, and their parts
+  // narrower than the second cast no shadow.
+  static constexpr float kSmallModelBelowPixels = 64.0f;
+  static constexpr float kSmallModelNoShadowBelowPixels = 10.0f;
+  // Each part's world matrix while its model is gathered.
+  std::vector<glm::mat4> partMatrices_;
   ShaderProgram sceneShader_, shadowShader_, lineShader_, particleShader_, overlayShader_;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  // Two shadow maps taking turns (see shadowFromLastFrame): the one drawn into this
+  // frame, and for each the light it was seen from and the frame it was made in.
+  std::array<unsigned, 2> shadowFbos_{}, shadowTexs_{};
+  std::array<glm::mat4, 2> shadowLights_{};
+  std::array<long long, 2> shadowFrames_{-1, -1};
+  int shadowWrite_ = 0;
+  long long frameNumber_ = 0;
   int shadowSize_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
