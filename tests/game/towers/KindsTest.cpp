@@ -22,19 +22,7 @@ class Kinds : public TowerTest, public ::testing::WithParamInterface<TowerType> 
     ASSERT_TRUE(reg);
     registry->gameObject()->SetActive(false);
     registry = Instantiate(reg, {0, 0, 0}, glm::quat(1, 0, 0, 0))->GetComponent<TowerManager>();
-    // Path cells along the path (z = 0) and grass beside it.
-    for (int x = -2; x <= 42; ++x) {
-      GameObject* g = world.Create("path");
-      g->SetLayer(kPathLayer);
-      g->transform()->SetPosition({static_cast<float>(x), -0.5f, 0});
-      g->AddComponent<BoxCollider>()->size = {1, 1, 1};
-    }
-    for (int side : {-1, 1}) {
-      GameObject* g = world.Create("grass");
-      g->SetLayer(kGrassLayer);
-      g->transform()->SetPosition({20, -0.5f + 1.0f / 3.0f, side * 3.0f});
-      g->AddComponent<BoxCollider>()->size = {46, 1, 5};
-    }
+    LayPathAndGrass();
     world.Step();
     director->combat = true;
   }

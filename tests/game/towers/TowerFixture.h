@@ -44,6 +44,23 @@ class TowerTest : public ::testing::Test {
   static constexpr int kBuildingLayer = 12;
   static LayerMask Mask(int layer) { return LayerMask{1u << layer}; }
 
+  // Path cells along the path (z = 0) and grass a third up on both sides, as real
+  // templates need them to place towers and drop mines.
+  void LayPathAndGrass() {
+    for (int x = -2; x <= 42; ++x) {
+      GameObject* g = world.Create("path");
+      g->SetLayer(kPathLayer);
+      g->transform()->SetPosition({static_cast<float>(x), -0.5f, 0});
+      g->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
+    for (int side : {-1, 1}) {
+      GameObject* g = world.Create("grass");
+      g->SetLayer(kGrassLayer);
+      g->transform()->SetPosition({20, -0.5f + 1.0f / 3.0f, side * 3.0f});
+      g->AddComponent<BoxCollider>()->size = {46, 1, 5};
+    }
+  }
+
   void SetUp() override {
     Layers::SetName(kPathLayer, "Path");
     Layers::SetName(kGrassLayer, "Grass");
